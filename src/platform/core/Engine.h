@@ -1,0 +1,89 @@
+#pragma once
+// The engine: one per process (tests make one per case). It owns the world of objects, the
+// clocks, input, scenes, resources, routines, the preference store and the audio back end,
+// and runs one frame per Tick() in the engine's phase order:
+//
+//   clock, input, Start, Update, delayed calls, routines, LateUpdate, render hook,
+//   end-of-frame routines, destruction, scene loads.
+//
+// Engine::current() is the engine of the running game; it exists so process-wide managers
+// ("created on first use") can find their world. Thread: main thread only.
+#include <functional>
+#include <memory>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/Application.h"
+#include "platform/core/AssetLibrary.h"
+#include "platform/core/DelayedCalls.h"
+#include "platform/core/GameClock.h"
+#include "platform/core/PointerInput.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace vantor {
+
+class Engine {
+public:
+    struct Options {
+        std::uint32_t seed = 0;
+        std::unique_ptr<PreferenceStore> prefs;  // default: in memory
+        std::unique_ptr<AudioBackend> audio;     // default: silent
+    };
+
+    Engine();
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the running game. Precondition: one exists.
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // Runs one frame that took `realSeconds` of wall-clock time.
+    void Tick(double realSeconds);
+    // The application went to the background (true) or came back (false).
+    void SetApplicationPaused(bool paused);
+    // Tells every active component the application is quitting, then flushes preferences.
+    void NotifyQuit();
+
+    World& world() { return world_; }
+    GameClock& time() { return clock_; }
+    Random& random() { return random_; }
+    PointerInput& input() { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    Resources& resources() { return resources_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    AssetLibrary& assets() { return assets_; }
+    PreferenceStore& prefs() { return *prefs_; }
+    AudioBackend& audio() { return *audio_; }
+    Application& application() { return application_; }
+    Screen& screen() { return screen_; }
+
+    // The window back end draws here, between LateUpdate and the end-of-frame routines.
+    std::function<void()> renderHook;
+
+private:
+    GameClock clock_;
+    Random random_;
+    PointerInput input_;
+    Application application_;
+    Screen screen_;
+    Resources resources_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<AudioBackend> audio_;
+    RoutineScheduler routines_;
+    DelayedCalls delayedCalls_;
+    World world_;
+    SceneManager scenes_;
+    AssetLibrary assets_;
+    Engine* previous_ = nullptr;
+    bool quitNotified_ = false;
+};
+
+}  // namespace vantor

@@ -1,0 +1,48 @@
+#pragma once
+// Pointer (primary touch or mouse) and back-key state, frame by frame.
+// Back ends (the desktop window, scripted tests) queue raw events at any time between
+// frames; BeginFrame() folds them into this frame's "down / held / up" answers, so a press
+// and release inside one frame are both seen.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace vantor {
+
+class PointerInput {
+public:
+    // Raw events, in screen pixels with the origin at the bottom-left (the engine's convention).
+    void QueuePointerDown(Vector2 screenPosition);
+    void QueuePointerMove(Vector2 screenPosition);
+    void QueuePointerUp(Vector2 screenPosition);
+    void QueueBackKey();
+
+    void BeginFrame();
+
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && down_; }
+    bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && up_; }
+    Vector2 mousePosition() const { return position_; }
+    // Movement of the pointer since the previous frame, in pixels.
+    Vector2 pointerDelta() const { return delta_; }
+    int touchCount() const { return held_ ? 1 : 0; }
+    bool backKeyDown() const { return back_; }
+
+    // The UI toolkit installs the test; until then nothing is "over the UI".
+    void SetPointerOverUIHook(std::function<bool(Vector2)> hook) { overUi_ = std::move(hook); }
+    bool IsPointerOverUI() const { return overUi_ && overUi_(position_); }
+
+private:
+    enum class Kind { Down, Move, Up, Back };
+    struct RawEvent {
+        Kind kind;
+        Vector2 position;
+    };
+    std::vector<RawEvent> queue_;
+    bool down_ = false, held_ = false, up_ = false, back_ = false;
+    Vector2 position_{0, 0}, delta_{0, 0};
+    std::function<bool(Vector2)> overUi_;
+};
+
+}  // namespace vantor

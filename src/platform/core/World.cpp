@@ -1,0 +1,286 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.h"
+
+namespace vantor {
+
+World::World(Engine& engine) : engine_(engine) {}
+
+World::~World() = default;
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::make_shared<GameObject>(*this);
+    object->name(std::move(name));
+    object->sceneId_ = activeSceneId_;
+    GameObject* raw = object.get();
+    objects_.push_back(object);
+    raw->transform_ = raw->AddComponent<Transform>();
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+    }
+    RefreshActivation(raw);
+    return raw;
+}
+
+void World::OnComponentAttached(GameObject* object, Component* component) {
+    component->gameObject_ = object;
+    components_.push_back(component);
+    RefreshComponent(component);
+}
+
+void World::RefreshComponent(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (c->IsDestroyed() || !go) return;
+    if (!c->awoken_ && go->activeInHierarchy_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    const bool should = c->enabled_ && go->activeInHierarchy_ && !c->IsDestroyed() && c->awoken_;
+    if (should == c->enabledReported_) return;
+    c->enabledReported_ = should;
+    if (should) {
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.emplace_back(c);
+        }
+        c->OnEnable();
+    } else {
+        c->OnDisable();
+    }
+}
+
+void World::RefreshActivation(GameObject* object) {
+    Transform* parent = object->transform_->parent();
+    RefreshSubtree(object, parent ? parent->gameObject()->activeInHierarchy_ : true);
+}
+
+void World::RefreshSubtree(GameObject* object, bool parentActive) {
+    if (object->IsDestroyed()) return;
+    const bool active = parentActive && object->activeSelf_;
+    const bool changed = active != object->activeInHierarchy_;
+    object->activeInHierarchy_ = active;
+    if (changed || active) {
+        // Snapshot: callbacks may add components or reparent children.
+        std::vector<Handle<Component>> comps(object->components_.begin(), object->components_.end());
+        for (auto& h : comps) {
+            if (Component* c = h.get()) {
+                if (!active) engine_.routines().StopAll(c);
+                RefreshComponent(c);
+            }
+        }
+    }
+    if (!changed) return;
+    std::vector<Handle<GameObject>> children;
+    for (Transform* t : object->transform_->children_) children.emplace_back(t->gameObject());
+    for (auto& h : children)
+        if (GameObject* child = h.get()) RefreshSubtree(child, object->activeInHierarchy_);
+}
+
+void World::RunStarts() {
+    // Components enabled by a Start get theirs in the same pass.
+    while (!pendingStart_.empty()) {
+        std::vector<Handle<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& h : batch) {
+            Component* c = h.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again when next enabled
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledReported_ && !c->IsDestroyed()) c->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledReported_ && !c->IsDestroyed()) c->LateUpdate();
+    }
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target || target->IsDestroyed()) return;
+    if (dynamic_cast<Transform*>(target)) {
+        spdlog::error("Destroy: a Transform cannot be destroyed; destroy its GameObject '{}' instead",
+                      static_cast<Transform*>(target)->gameObject()->name());
+        return;
+    }
+    pendingDestroy_.push_back({Handle<Object>(target), engine_.time().timeAsDouble() + std::max(0.0f, delay)});
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform* root = object->transform_->root();
+    if (root != object->transform_)
+        spdlog::warn("DontDestroyOnLoad: '{}' is not a root object; keeping its root '{}'", object->name(),
+                     root->gameObject()->name());
+    root->gameObject()->sceneId_ = kPersistentSceneId;
+}
+
+void World::ProcessDestroys() {
+    const double now = engine_.time().timeAsDouble();
+    // OnDestroy may destroy more; keep going until nothing due is left.
+    for (;;) {
+        std::vector<Handle<Object>> due;
+        std::erase_if(pendingDestroy_, [&](PendingDestroy& p) {
+            if (!p.target) return true;
+            if (p.dueAt > now) return false;
+            due.push_back(p.target);
+            return true;
+        });
+        if (due.empty()) break;
+        for (auto& h : due)
+            if (Object* o = h.get()) DestroyNow(o);
+    }
+    Compact();
+}
+
+void World::DestroyNow(Object* target) {
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        DestroyObjectTree(go);
+        return;
+    }
+    auto* c = static_cast<Component*>(target);
+    GameObject* owner = c->gameObject_;
+    if (c->enabledReported_) {
+        c->enabledReported_ = false;
+        c->OnDisable();
+    }
+    FinishComponent(c);
+    if (owner) {
+        auto& list = owner->components_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+        if (it != list.end()) {
+            std::shared_ptr<Component> keep = *it;  // released after the list no longer holds it
+            list.erase(it);
+        }
+    }
+}
+
+void World::FinishComponent(Component* c) {
+    engine_.routines().StopAll(c);
+    engine_.delayedCalls().CancelAll(c);
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+    needsCompact_ = true;
+}
+
+void World::DestroyObjectTree(GameObject* root) {
+    if (root->IsDestroyed()) return;
+    // Collect the subtree parent first; disable everything, then destroy everything.
+    std::vector<GameObject*> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (Transform* t : tree[i]->transform_->children_) tree.push_back(t->gameObject());
+    for (GameObject* go : tree) {
+        for (auto& c : go->components_)
+            if (c->enabledReported_) {
+                c->enabledReported_ = false;
+                c->OnDisable();
+            }
+    }
+    for (GameObject* go : tree) {
+        // Copy: OnDestroy may not add components to a dying object, but be defensive.
+        auto comps = go->components_;
+        for (auto& c : comps)
+            if (!c->IsDestroyed()) FinishComponent(c.get());
+        go->destroyed_ = true;
+        go->activeInHierarchy_ = false;
+    }
+    root->transform_->DetachFromParent();
+    for (GameObject* go : tree) go->transform_->children_.clear();
+    needsCompact_ = true;
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase(components_, nullptr);
+    // Move dying objects out before releasing them: their destructors must not see the list mid-erase.
+    std::vector<std::shared_ptr<GameObject>> dead;
+    std::erase_if(objects_, [&](auto& o) {
+        if (!o->IsDestroyed()) return false;
+        dead.push_back(std::move(o));
+        return true;
+    });
+}
+
+void World::DestroyScene(int sceneId) {
+    for (GameObject* root : RootObjects(sceneId)) DestroyObjectTree(root);
+    Compact();
+}
+
+void World::DestroyAll() {
+    for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
+        std::vector<Handle<GameObject>> roots;
+        for (auto& o : objects_)
+            if (!o->IsDestroyed() && !o->transform_->parent()) roots.emplace_back(o.get());
+        for (auto& h : roots)
+            if (GameObject* go = h.get()) DestroyObjectTree(go);
+        Compact();
+    }
+}
+
+std::vector<GameObject*> World::RootObjects(int sceneId) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && !o->transform_->parent() && o->sceneId_ == sceneId) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view path) const {
+    // "name", "parent/child" (from any object named "parent"), or "/root/child".
+    const bool rooted = !path.empty() && path.front() == '/';
+    if (rooted) path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->IsDestroyed() || !o->activeInHierarchy_ || o->name() != head) continue;
+        if (rooted && o->transform_->parent()) continue;
+        if (slash == std::string_view::npos) return o.get();
+        Transform* t = o->transform_->Find(path.substr(slash + 1));
+        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    for (Handle<Component> h : std::vector<Handle<Component>>(components_.begin(), components_.end()))
+        if (Component* c = h.get(); c && c->gameObject()->activeInHierarchy()) c->OnApplicationPause(paused);
+}
+
+void World::BroadcastApplicationQuit() {
+    for (Handle<Component> h : std::vector<Handle<Component>>(components_.begin(), components_.end()))
+        if (Component* c = h.get(); c && c->gameObject()->activeInHierarchy()) c->OnApplicationQuit();
+}
+
+}  // namespace vantor

@@ -1,0 +1,97 @@
+#pragma once
+// Owns every live GameObject and drives the component callbacks. One per Engine.
+// Thread: main thread only. Destruction is deferred to the end of the frame so loops over
+// objects survive the world changing under them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace vantor {
+
+class Engine;
+
+inline constexpr int kPersistentSceneId = -1;
+
+class World {
+public:
+    explicit World(Engine& engine);
+    ~World();
+
+    Engine& engine() const { return engine_; }
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Destroys an object (with its children) or a component at the end of the frame,
+    // or `delay` game-clock seconds later.
+    void Destroy(Object* target, float delay = 0);
+    // Keeps an object's root across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects only, in creation order.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    std::vector<GameObject*> RootObjects(int sceneId) const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && !c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+
+    // Frame phases, called by the Engine in this order.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void ProcessDestroys();
+
+    // Destroys now (with callbacks) every object whose root is in `sceneId`.
+    void DestroyScene(int sceneId);
+    // Destroys now every object (shutdown).
+    void DestroyAll();
+    void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationQuit();
+
+    int activeSceneId() const { return activeSceneId_; }
+    void activeSceneId(int id) { activeSceneId_ = id; }
+
+    // Internal: activation bookkeeping after SetActive, SetParent or enabling.
+    void RefreshActivation(GameObject* object);
+    void RefreshComponent(Component* component);
+    void OnComponentAttached(GameObject* object, Component* component);
+
+private:
+    struct PendingDestroy {
+        Handle<Object> target;
+        double dueAt;
+    };
+    void RefreshSubtree(GameObject* object, bool parentActive);
+    void DestroyNow(Object* target);
+    void DestroyObjectTree(GameObject* object);
+    void FinishComponent(Component* c);
+    void Compact();
+
+    Engine& engine_;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; nulls are compacted away
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<PendingDestroy> pendingDestroy_;
+    int activeSceneId_ = 0;
+    bool needsCompact_ = false;
+};
+
+}  // namespace vantor

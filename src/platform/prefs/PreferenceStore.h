@@ -1,0 +1,36 @@
+#pragma once
+// The key-value preference store the game keeps its progress in.
+//
+// Contract (every implementation):
+//  - Integers, floats and strings live under text keys; a key holds one type at a time,
+//    and setting it with another type replaces the old value.
+//  - Reading a missing key, or a key stored with another type, returns the caller's default.
+//  - A setter is durable against the process being killed as soon as it returns;
+//    Save() makes everything written so far durable against power loss too.
+//  - No method throws; storage failures are logged and the call degrades to a no-op
+//    (a getter then returns its default).
+// Thread: the game's main thread only.
+#include <string>
+#include <string_view>
+
+namespace vantor {
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+
+    virtual int GetInt(std::string_view key, int defaultValue = 0) = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") = 0;
+
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    virtual bool HasKey(std::string_view key) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    virtual void Save() = 0;
+};
+
+}  // namespace vantor
