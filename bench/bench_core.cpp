@@ -1,0 +1,48 @@
+// One frame of the engine core under a typical match load.
+#include <benchmark/benchmark.h>
+
+#include "platform/core/Core.h"
+
+using namespace vantor;
+
+namespace {
+
+// A per-frame script that does a little transform work, like a spinning pickup.
+class Spinner final : public Component {
+public:
+    void Update() override { transform()->Rotate(Vector3{0, 90.0f * engine().time().deltaTime(), 0}); }
+};
+
+// The bare cost of dispatching a per-frame callback.
+class Ticker final : public Component {
+public:
+    void Update() override { benchmark::DoNotOptimize(++frames); }
+    int frames = 0;
+};
+
+class Waiter final : public Component {
+public:
+    void Start() override {
+        StartCoroutine([]() -> Routine {
+            for (;;) co_await WaitForSeconds{3600.0f};
+        }());
+    }
+};
+
+template <class Script>
+void BM_FrameWithObjectsAndRoutines(benchmark::State& state) {
+    Engine engine;
+    const int objects = static_cast<int>(state.range(0));
+    const int routines = static_cast<int>(state.range(1));
+    for (int i = 0; i < objects; ++i) GameObject::Create("script")->AddComponent<Script>();
+    for (int i = 0; i < routines; ++i) GameObject::Create("waiter")->AddComponent<Waiter>();
+    engine.Tick(1.0 / 30);  // Start pass
+    for (auto _ : state) engine.Tick(1.0 / 30);
+    state.counters["routines"] = static_cast<double>(engine.routines().runningCount());
+}
+BENCHMARK_TEMPLATE(BM_FrameWithObjectsAndRoutines, Ticker)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_FrameWithObjectsAndRoutines, Spinner)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

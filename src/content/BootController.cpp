@@ -1,0 +1,27 @@
+#include "content/BootController.h"
+
+#include <spdlog/spdlog.h>
+
+#include "framework/Zarn_AudioManager.h"
+#include "platform/core/Engine.h"
+
+namespace vantor {
+
+void BootController::Awake() {
+    Application& app = engine().application();
+    app.neverSleep = true;
+    app.targetFrameRate = kTargetFrameRate;
+    Screen& screen = engine().screen();
+    if (screen.width > kMaxScreenWidth) {
+        const int height = screen.height * kMaxScreenWidth / screen.width;
+        screen.SetResolution(kMaxScreenWidth, height, screen.fullScreen);
+    }
+}
+
+void BootController::Start() {
+    Zarn_AudioManager::inter();
+    spdlog::info("boot complete; opening the main menu");
+    engine().scenes().LoadScene("Level");
+}
+
+}  // namespace vantor
