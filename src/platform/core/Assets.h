@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -48,6 +49,12 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // The renderer's id for it, 0 until uploaded.
     std::uint32_t gpuHandle = 0;
+    // Pixels of a texture made in code (a font atlas, a generated pattern), row 0 at the
+    // bottom; empty for a texture that comes from a file. Bump `version` after editing so
+    // the renderer uploads again.
+    std::vector<std::uint8_t> pixels;
+    int channels = 4;  // 1 (alpha only) or 4 (RGBA)
+    std::uint64_t version = 0;
 
 private:
     int width_, height_;
