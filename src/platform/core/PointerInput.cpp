@@ -7,8 +7,13 @@ void PointerInput::QueuePointerMove(Vector2 p) { queue_.push_back({Kind::Move, p
 void PointerInput::QueuePointerUp(Vector2 p) { queue_.push_back({Kind::Up, p}); }
 void PointerInput::QueueBackKey() { queue_.push_back({Kind::Back, position_}); }
 
+void PointerInput::QueueText(std::string utf8) { queue_.push_back({Kind::Text, position_, std::move(utf8)}); }
+void PointerInput::QueueEditKey(EditKey key) { queue_.push_back({Kind::Edit, position_, {}, key}); }
+
 void PointerInput::BeginFrame() {
     down_ = up_ = back_ = false;
+    text_.clear();
+    editKeys_.clear();
     const Vector2 before = position_;
     for (const RawEvent& e : queue_) {
         switch (e.kind) {
@@ -27,6 +32,12 @@ void PointerInput::BeginFrame() {
                 break;
             case Kind::Back:
                 back_ = true;
+                break;
+            case Kind::Text:
+                text_ += e.text;
+                break;
+            case Kind::Edit:
+                editKeys_.push_back(e.key);
                 break;
         }
     }

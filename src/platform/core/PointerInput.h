@@ -4,11 +4,14 @@
 // frames; BeginFrame() folds them into this frame's "down / held / up" answers, so a press
 // and release inside one frame are both seen.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 
 namespace vantor {
+
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Submit };
 
 class PointerInput {
 public:
@@ -17,6 +20,9 @@ public:
     void QueuePointerMove(Vector2 screenPosition);
     void QueuePointerUp(Vector2 screenPosition);
     void QueueBackKey();
+    // Typed text (UTF-8) and editing keys, for the focused input field.
+    void QueueText(std::string utf8);
+    void QueueEditKey(EditKey key);
 
     void BeginFrame();
 
@@ -28,18 +34,24 @@ public:
     Vector2 pointerDelta() const { return delta_; }
     int touchCount() const { return held_ ? 1 : 0; }
     bool backKeyDown() const { return back_; }
+    const std::string& textThisFrame() const { return text_; }
+    const std::vector<EditKey>& editKeysThisFrame() const { return editKeys_; }
 
     // The UI toolkit installs the test; until then nothing is "over the UI".
     void SetPointerOverUIHook(std::function<bool(Vector2)> hook) { overUi_ = std::move(hook); }
     bool IsPointerOverUI() const { return overUi_ && overUi_(position_); }
 
 private:
-    enum class Kind { Down, Move, Up, Back };
+    enum class Kind { Down, Move, Up, Back, Text, Edit };
     struct RawEvent {
         Kind kind;
         Vector2 position;
+        std::string text = {};
+        EditKey key = EditKey::Submit;
     };
     std::vector<RawEvent> queue_;
+    std::string text_;
+    std::vector<EditKey> editKeys_;
     bool down_ = false, held_ = false, up_ = false, back_ = false;
     Vector2 position_{0, 0}, delta_{0, 0};
     std::function<bool(Vector2)> overUi_;
