@@ -66,6 +66,8 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // Perspective rays start on the near plane and aim away from the camera through the
+    // point; orthographic rays start there too and run along forward. viewport.z is unused.
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const;
 

@@ -34,8 +34,8 @@ constexpr double kFrame = 1.0 / 30.0;
 }  // namespace
 
 TEST(Lifecycle, CallbacksRunInEngineOrderOverAnObjectsLife) {
+    std::vector<std::string> j;  // outlives the engine, whose shutdown still reports callbacks
     Engine engine;
-    std::vector<std::string> j;
     GameObject* go = GameObject::Create("a");
     go->AddComponent<Recorder>(j);
     EXPECT_EQ(j, (std::vector<std::string>{"Awake", "OnEnable"}));
@@ -57,8 +57,8 @@ TEST(Lifecycle, CallbacksRunInEngineOrderOverAnObjectsLife) {
 }
 
 TEST(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoCalls) {
+    std::vector<std::string> j;  // outlives the engine, whose shutdown still reports callbacks
     Engine engine;
-    std::vector<std::string> j;
     GameObject* parent = GameObject::Create("parent");
     parent->SetActive(false);
     GameObject* child = engine.world().CreateGameObject("child", parent->transform());
@@ -79,8 +79,8 @@ TEST(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoCalls) {
 }
 
 TEST(Lifecycle, ObjectsCreatedOrDestroyedInsideCallbacks) {
+    std::vector<std::string> j;  // outlives the engine, whose shutdown still reports callbacks
     Engine engine;
-    std::vector<std::string> j;
     // Spawns a recorder from its first Update and destroys a victim from its second.
     struct Spawner : Component {
         std::vector<std::string>* j;
@@ -113,8 +113,8 @@ TEST(Lifecycle, ObjectsCreatedOrDestroyedInsideCallbacks) {
 }
 
 TEST(Lifecycle, DestroyingAParentTakesItsChildrenAndAComponentLeavesItsObject) {
+    std::vector<std::string> j;  // outlives the engine, whose shutdown still reports callbacks
     Engine engine;
-    std::vector<std::string> j;
     GameObject* root = GameObject::Create("root");
     GameObject* child = engine.world().CreateGameObject("child", root->transform());
     child->AddComponent<Recorder>(j, "child");
@@ -160,8 +160,8 @@ TEST(Lifecycle, FindsActiveObjectsByNamePathAndTag) {
 }
 
 TEST(Lifecycle, ApplicationPauseReachesActiveComponentsAndFlushesPreferences) {
+    std::vector<std::string> j;  // outlives the engine, whose shutdown still reports callbacks
     Engine engine;
-    std::vector<std::string> j;
     GameObject::Create("on")->AddComponent<Recorder>(j, "on");
     GameObject* off = GameObject::Create("off");
     off->AddComponent<Recorder>(j, "off");

@@ -17,8 +17,8 @@ struct Marker : Component {
 };
 
 struct Scenes : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the engine, whose shutdown destroys markers
     Engine engine;
-    std::vector<std::string> journal;
     void SetUp() override {
         auto builder = [this](const char* objectName) {
             return [this, objectName](Engine& e, const Scene&) {
