@@ -30,8 +30,8 @@ class Engine {
 public:
     struct Options {
         std::uint32_t seed = 0;
-        std::unique_ptr<PreferenceStore> prefs;  // default: in memory
-        std::unique_ptr<AudioBackend> audio;     // default: silent
+        std::unique_ptr<PreferenceStore> prefs{};  // default: in memory
+        std::unique_ptr<AudioBackend> audio{};     // default: silent
     };
 
     Engine();

@@ -45,6 +45,7 @@ public:
     template <class U>
     Handle<U> As() const {
         Handle<U> h;
+        if (!get()) return h;  // never cast a freed object
         if (auto* p = dynamic_cast<U*>(ptr_)) {
             h.ref_ = ref_;
             h.ptr_ = p;

@@ -1,0 +1,27 @@
+#include "framework/Zarn_AlphaTween.h"
+
+#include "framework/Zarn_ColorTargets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace vantor {
+
+void Zarn_AlphaTween::Start() {
+    const Zarn_ColorTargets found = Zarn_ColorTargets::FindOn(*gameObject());
+    maskableGraphic = found.graphic;
+    render = found.renderer;
+    spriteRender = found.sprite;
+    particle = found.particle;
+}
+
+void Zarn_AlphaTween::PlayAtTime(float curveValue) {
+    const Zarn_ColorTargets targets(maskableGraphic.get(), render.get(), spriteRender.get(), particle.get());
+    targets.WriteAlpha(fromAlpha + (toAlpha - fromAlpha) * curveValue);
+}
+
+void Zarn_AlphaTween::Play() {
+    Zarn_TweenBase::Play();
+    if (isStartRandomValue) playTimeNote = engine().time().time() + engine().random().Range(0.0f, animationTime);
+}
+
+}  // namespace vantor
