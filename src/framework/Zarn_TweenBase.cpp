@@ -27,38 +27,21 @@ void Zarn_TweenBase::Play() {
 }
 
 void Zarn_TweenBase::StopPlay() {
-    switch (playType) {
-        case PlayType::Deful:
-        case PlayType::One:
-            _isPlaying = false;
-            enabled(false);
-            m_onFinish.Raise();
-            if (onFinishing) {
-                auto call = onFinishing;  // the listener may replace it while it runs
-                call(gameObject());
-            }
-            break;
-        case PlayType::Loop:
-            playTimeNote = Now();
-            break;
-        case PlayType::PingPong:
-            playTimeNote = Now();
-            isPing = !isPing;
-            break;
+    if (!Zarn_EndTimeline(playType, Now(), playTimeNote, isPing)) return;
+    _isPlaying = false;
+    enabled(false);
+    m_onFinish.Raise();
+    if (onFinishing) {
+        auto call = onFinishing;  // the listener may replace it while it runs
+        call(gameObject());
     }
 }
 
 void Zarn_TweenBase::Update() {
     if (!_isPlaying) return;
-    // A zero-length tween is over as soon as it starts (and must not divide by zero).
-    float t = animationTime > 0 ? (Now() - playTimeNote) / animationTime : 1.0f;
-    if (isPing) {
-        if (t >= 1) StopPlay();
-    } else {
-        t = 1 - t;
-        if (t <= 0) StopPlay();
-    }
-    currentCurveValue_ = curve(std::clamp(t, 0.0f, 1.0f));
+    const Zarn_TimelineStep step = Zarn_StepTimeline(Now(), playTimeNote, animationTime, isPing);
+    if (step.reachedEnd) StopPlay();
+    currentCurveValue_ = curve(std::clamp(step.raw, 0.0f, 1.0f));
     PlayAtTime(currentCurveValue_);
 }
 

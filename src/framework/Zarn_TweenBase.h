@@ -18,18 +18,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+#include "framework/Zarn_TweenTimeline.h"
+
 namespace vantor {
 
 class GameObject;
 
 class Zarn_TweenBase : public Component {
 public:
-    enum class PlayType {
-        Deful = 0,  // plays once, like One
-        One = 1,
-        Loop = 2,
-        PingPong = 3,
-    };
+    using PlayType = Zarn_PlayType;
 
     std::function<void(GameObject*)> onFinishing;  // "OnFinishing(go)", after m_onFinish
     PlayType playType = PlayType::Deful;

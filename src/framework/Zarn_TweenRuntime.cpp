@@ -38,33 +38,17 @@ void Zarn_TweenRuntime::Play() { Begin(false); }
 void Zarn_TweenRuntime::Rewind() { Begin(true); }
 
 void Zarn_TweenRuntime::StopPlay() {
-    switch (playType) {
-        case PlayType::Deful:
-        case PlayType::One:
-            _isPlaying = false;
-            enabled(false);
-            m_onFinish.Raise();
-            break;
-        case PlayType::Loop:
-            playTimeNote = Now();
-            break;
-        case PlayType::PingPong:
-            playTimeNote = Now();
-            isPing = !isPing;
-            break;
-    }
+    if (!Zarn_EndTimeline(playType, Now(), playTimeNote, isPing)) return;
+    _isPlaying = false;
+    enabled(false);
+    m_onFinish.Raise();
 }
 
 void Zarn_TweenRuntime::Update() {
     if (!_isPlaying) return;
-    // A zero-length timeline is over as soon as it starts (and must not divide by zero).
-    float raw = animationTime > 0 ? (Now() - playTimeNote) / animationTime : 1.0f;
-    if (isPing) {
-        if (raw >= 1) StopPlay();
-    } else {
-        raw = 1 - raw;
-        if (raw <= 0) StopPlay();
-    }
+    const Zarn_TimelineStep step = Zarn_StepTimeline(Now(), playTimeNote, animationTime, isPing);
+    if (step.reachedEnd) StopPlay();
+    const float raw = step.raw;
     // The frame that reaches an end still shows it, whatever StopPlay did to the timeline.
     const float p = std::clamp(_isRewind ? 1 - raw : raw, 0.0f, 1.0f);
     currentTimeValue_ = p;

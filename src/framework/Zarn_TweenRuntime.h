@@ -21,16 +21,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+#include "framework/Zarn_TweenTimeline.h"
+
 namespace vantor {
 
 class Zarn_TweenRuntime : public Component {
 public:
-    enum class PlayType {
-        Deful = 0,  // plays once, like One
-        One = 1,
-        Loop = 2,
-        PingPong = 3,
-    };
+    using PlayType = Zarn_PlayType;
 
     Event<> m_onFinish;  // "OnFinish": a one-shot play ended
     PlayType playType = PlayType::Deful;

@@ -7,18 +7,11 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
+#include "support/NearVector.h"
 
 using namespace vantor;
 
 namespace {
-
-::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tol = 1e-4f) {
-    const Vector3 d = glm::abs(actual - expected);
-    if (d.x <= tol && d.y <= tol && d.z <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << "), expected (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
-}
 
 // A camera away from the origin and turned to look along +x, so that no mistake in the view
 // transform can hide behind an identity pose. Its object is scaled, which the view ignores.

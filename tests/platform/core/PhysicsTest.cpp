@@ -7,20 +7,13 @@
 
 #include "platform/core/Collider.h"
 #include "platform/core/Core.h"
+#include "support/NearVector.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Physics.h"
 
 using namespace vantor;
 
 namespace {
-
-::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tol = 1e-4f) {
-    const Vector3 d = glm::abs(actual - expected);
-    if (d.x <= tol && d.y <= tol && d.z <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << "), expected (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
-}
 
 // A 2 x 2 quad in the local xy plane whose front faces -z. Its diagonal runs along x = y,
 // so the rays below stay clear of the shared edge.

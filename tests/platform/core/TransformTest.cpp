@@ -6,18 +6,11 @@
 #include <vector>
 
 #include "platform/core/Core.h"
+#include "support/NearVector.h"
 
 using namespace vantor;
 
 namespace {
-
-::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tol = 1e-4f) {
-    const Vector3 d = glm::abs(actual - expected);
-    if (d.x <= tol && d.y <= tol && d.z <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << "), expected (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
-}
 
 // Euler output is in [0, 360), so 359.9999 and 0 are the same answer.
 ::testing::AssertionResult SameAngles(Vector3 actual, Vector3 expected, float tol = 1e-2f) {
