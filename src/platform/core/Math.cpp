@@ -5,11 +5,13 @@
 namespace vantor {
 
 Quaternion EulerToQuaternion(Vector3 e) {
+    // Most game rotations turn about one axis; skip the trigonometry of the others.
     const Vector3 r = glm::radians(e);
-    const Quaternion qx = glm::angleAxis(r.x, axes::right);
-    const Quaternion qy = glm::angleAxis(r.y, axes::up);
-    const Quaternion qz = glm::angleAxis(r.z, axes::forward);
-    return glm::normalize(qy * qx * qz);
+    Quaternion q(1, 0, 0, 0);
+    if (r.y != 0) q = glm::angleAxis(r.y, axes::up);
+    if (r.x != 0) q = q * glm::angleAxis(r.x, axes::right);
+    if (r.z != 0) q = q * glm::angleAxis(r.z, axes::forward);
+    return q;
 }
 
 float Repeat360(float degrees) {
