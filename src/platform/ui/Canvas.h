@@ -1,0 +1,71 @@
+#pragma once
+// The root of a screen-space overlay: everything below it is laid out in canvas units and
+// drawn over the 3D view. The canvas is referenceResolution (1080 × 1920) units scaled to the
+// window the usual way:
+//
+//   MatchWidthOrHeight  scale = exp(lerp(ln(w / 1080), ln(h / 1920), match))
+//                       (match 0, the default: the width always fits, the height follows)
+//   Shrink              scale = min(w / 1080, h / 1920): everything fits, bars on one axis
+//   Expand              scale = max(w / 1080, h / 1920): fills the window, content may crop
+//
+// The canvas's size in units is then the window divided by the scale. Canvases draw by
+// sortingOrder (higher on top; equal orders keep creation order). A Canvas below another
+// canvas is laid out and drawn as part of its parent; only root canvases sort.
+//
+// Layout (RectTransform syncing and layout groups) runs in ForceUpdateCanvases, which the
+// event system calls before every hit test and the draw-list builder before drawing; rect
+// queries between passes see the window size of the last pass.
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace vantor {
+
+class Graphic;
+class World;
+
+class Canvas final : public Component {
+public:
+    enum class ScreenMatchMode { MatchWidthOrHeight, Shrink, Expand };
+
+    Vector2 referenceResolution() const { return referenceResolution_; }
+    void referenceResolution(Vector2 value) { referenceResolution_ = value; }
+    ScreenMatchMode screenMatchMode() const { return matchMode_; }
+    void screenMatchMode(ScreenMatchMode value) { matchMode_ = value; }
+    float matchWidthOrHeight() const { return match_; }
+    void matchWidthOrHeight(float value) { match_ = value; }
+    int sortingOrder() const { return sortingOrder_; }
+    void sortingOrder(int value) { sortingOrder_ = value; }
+
+    // Window pixels per canvas unit, and the canvas size in units.
+    float scaleFactor() const;
+    Vector2 size() const;
+    Vector2 screenSize() const { return screen_; }
+    bool isRootCanvas() const;
+
+    static float ComputeScale(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match);
+
+    // Lays out every root canvas of the current engine against its screen.
+    static void ForceUpdateCanvases();
+    static void ForceUpdateCanvases(World& world, const Screen& screen);
+    // Active, enabled root canvases, bottom first.
+    static std::vector<Canvas*> RootCanvasesInDrawOrder(World& world);
+
+    // Active, enabled graphics below this canvas in draw order (hierarchy pre-order).
+    void CollectGraphics(std::vector<Graphic*>& out) const;
+
+    void Awake() override;
+
+private:
+    void UpdateLayout(Vector2 screen);
+
+    Vector2 referenceResolution_{1080, 1920};
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+    float match_ = 0;
+    int sortingOrder_ = 0;
+    Vector2 screen_{0, 0};
+};
+
+}  // namespace vantor

@@ -1,0 +1,201 @@
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+
+namespace vantor {
+
+namespace {
+constexpr float kDriftEpsilon = 1e-4f;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
+    return nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    const RectTransform* top = this;
+    while (RectTransform* p = top->parentRect()) top = p;
+    return top->GetComponent<Canvas>();
+}
+
+Rect RectTransform::ParentRect() const {
+    if (RectTransform* p = parentRect()) return p->rect();
+    return {};
+}
+
+Vector2 RectTransform::size() const {
+    if (!parentRect()) {
+        if (Canvas* c = GetComponent<Canvas>()) return c->size();
+    }
+    const Rect p = ParentRect();
+    const Vector2 span = (anchorMax_ - anchorMin_) * Vector2(p.width, p.height);
+    return span + sizeDelta_;
+}
+
+Rect RectTransform::rect() const {
+    const Vector2 s = size();
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::TransformDrift() const {
+    if (!parentRect()) return {0, 0};
+    const Vector3 local = transform()->localPosition();
+    return Vector2(local.x, local.y) - writtenLocal_;
+}
+
+Vector2 RectTransform::anchoredPosition() const { return anchoredPosition_ + TransformDrift(); }
+
+Vector2 RectTransform::PivotPositionInParent() const {
+    const Rect p = ParentRect();
+    const Vector2 origin{p.x, p.y}, extent{p.width, p.height};
+    const Vector2 aMin = origin + anchorMin_ * extent, aMax = origin + anchorMax_ * extent;
+    return aMin + (aMax - aMin) * pivot_ + anchoredPosition();
+}
+
+Matrix4x4 RectTransform::localToCanvasMatrix() const {
+    RectTransform* parent = parentRect();
+    if (!parent) {
+        // A root sits with its rect's lower-left corner on the canvas origin.
+        const Vector2 s = size();
+        return glm::translate(Matrix4x4(1.0f), Vector3(pivot_ * s, 0));
+    }
+    const Vector2 p = PivotPositionInParent();
+    const Transform* t = transform();
+    return parent->localToCanvasMatrix() * glm::translate(Matrix4x4(1.0f), Vector3(p, 0)) *
+           glm::mat4_cast(t->localRotation()) * glm::scale(Matrix4x4(1.0f), t->localScale());
+}
+
+Matrix4x4 RectTransform::localToWindowMatrix() const {
+    const Canvas* c = rootCanvas();
+    const float s = c ? c->scaleFactor() : 1.0f;
+    return glm::scale(Matrix4x4(1.0f), Vector3(s, s, 1)) * localToCanvasMatrix();
+}
+
+namespace {
+std::array<Vector2, 4> Corners(const Rect& r, const Matrix4x4& m) {
+    const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    std::array<Vector2, 4> out;
+    for (int i = 0; i < 4; ++i) out[i] = Vector2(m * Vector4(local[i], 0, 1));
+    return out;
+}
+}  // namespace
+
+std::array<Vector2, 4> RectTransform::GetWorldCorners() const { return Corners(rect(), localToWindowMatrix()); }
+std::array<Vector2, 4> RectTransform::GetCanvasCorners() const { return Corners(rect(), localToCanvasMatrix()); }
+
+bool RectTransform::WindowPointToLocal(Vector2 windowPoint, Vector2& local) const {
+    // The UI is flat on the window: invert the 2D part of the mapping.
+    const Matrix4x4 m = localToWindowMatrix();
+    const glm::mat2 linear{Vector2(m[0]), Vector2(m[1])};
+    const float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return false;
+    local = glm::inverse(linear) * (windowPoint - Vector2(m[3]));
+    return true;
+}
+
+void RectTransform::FoldDrift() {
+    if (!parentRect()) return;
+    anchoredPosition_ += TransformDrift();
+    const Vector3 local = transform()->localPosition();
+    writtenLocal_ = {local.x, local.y};
+}
+
+void RectTransform::WriteTransform() {
+    if (!parentRect()) return;  // a root's Transform belongs to its Canvas
+    const Vector2 p = PivotPositionInParent();
+    Transform* t = transform();
+    const Vector3 local = t->localPosition();
+    if (std::abs(local.x - p.x) > kDriftEpsilon || std::abs(local.y - p.y) > kDriftEpsilon)
+        t->localPosition({p.x, p.y, local.z});
+    writtenLocal_ = p;
+}
+
+void RectTransform::SyncTransform() {
+    FoldDrift();
+    WriteTransform();
+}
+
+void RectTransform::Awake() {
+    // Whatever the Transform held before is the starting offset from the anchors.
+    writtenLocal_ = {0, 0};
+    SyncTransform();
+}
+
+void RectTransform::anchorMin(Vector2 v) {
+    FoldDrift();
+    anchorMin_ = v;
+    WriteTransform();
+}
+void RectTransform::anchorMax(Vector2 v) {
+    FoldDrift();
+    anchorMax_ = v;
+    WriteTransform();
+}
+void RectTransform::pivot(Vector2 v) {
+    FoldDrift();
+    pivot_ = v;
+    WriteTransform();
+}
+void RectTransform::sizeDelta(Vector2 v) {
+    FoldDrift();
+    sizeDelta_ = v;
+    WriteTransform();
+}
+void RectTransform::anchoredPosition(Vector2 v) {
+    FoldDrift();
+    anchoredPosition_ = v;
+    WriteTransform();
+}
+
+void RectTransform::SetAnchorsAndPivot(Vector2 anchor, Vector2 pivotValue) {
+    FoldDrift();
+    anchorMin_ = anchorMax_ = anchor;
+    pivot_ = pivotValue;
+    WriteTransform();
+}
+
+void RectTransform::Stretch() {
+    FoldDrift();
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    anchoredPosition_ = {0, 0};
+    sizeDelta_ = {0, 0};
+    WriteTransform();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1, 1) - pivot_); }
+
+void RectTransform::offsetMin(Vector2 v) {
+    FoldDrift();
+    const Vector2 shift = v - offsetMin();
+    sizeDelta_ -= shift;
+    anchoredPosition_ += shift * (Vector2(1, 1) - pivot_);
+    WriteTransform();
+}
+
+void RectTransform::offsetMax(Vector2 v) {
+    FoldDrift();
+    const Vector2 shift = v - offsetMax();
+    sizeDelta_ += shift;
+    anchoredPosition_ += shift * pivot_;
+    WriteTransform();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
+    FoldDrift();
+    const int i = static_cast<int>(axis);
+    const Rect p = ParentRect();
+    const float parentExtent = i == 0 ? p.width : p.height;
+    sizeDelta_[i] = value - (anchorMax_[i] - anchorMin_[i]) * parentExtent;
+    WriteTransform();
+}
+
+}  // namespace vantor

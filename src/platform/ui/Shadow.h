@@ -1,0 +1,27 @@
+#pragma once
+// A drop shadow: the graphic's geometry again, shifted by effectDistance (canvas units) and
+// tinted effectColor, drawn underneath. With useGraphicAlpha the shadow fades with the graphic.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/IMeshModifier.h"
+
+namespace vantor {
+
+class Shadow final : public Component, public IMeshModifier {
+public:
+    Color effectColor() const { return effectColor_; }
+    void effectColor(Color value) { effectColor_ = value; }
+    Vector2 effectDistance() const { return effectDistance_; }
+    void effectDistance(Vector2 value) { effectDistance_ = value; }
+    bool useGraphicAlpha() const { return useGraphicAlpha_; }
+    void useGraphicAlpha(bool value) { useGraphicAlpha_ = value; }
+
+    void ModifyMesh(UiMesh& mesh) override;
+
+private:
+    Color effectColor_{0, 0, 0, 0.5f};
+    Vector2 effectDistance_{1, -1};
+    bool useGraphicAlpha_ = true;
+};
+
+}  // namespace vantor

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+// A child's box measured from the group's top-left corner, y growing down.
+struct Box {
+    float x, y, w, h;
+};
+
+// A 1000 × 200 group at the canvas's lower-left with children of the given sizes.
+struct GroupScene {
+    explicit GroupScene(Vector2 groupSize, const std::vector<Vector2>& childSizes) {
+        group = ui.Box("group", {0, 0}, groupSize);
+        for (std::size_t i = 0; i < childSizes.size(); ++i)
+            children.push_back(ui.Box("child" + std::to_string(i), {0, 0}, childSizes[i], group)->GetComponent<RectTransform>());
+    }
+    Box Measure(std::size_t i) const {
+        const auto g = group->GetComponent<RectTransform>()->GetCanvasCorners();
+        const auto c = children[i]->GetCanvasCorners();
+        return {c[1].x - g[1].x, g[1].y - c[1].y, c[2].x - c[1].x, c[1].y - c[0].y};
+    }
+    void Check(const std::vector<Box>& expected) const {
+        ASSERT_EQ(expected.size(), children.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Box b = Measure(i);
+            SCOPED_TRACE("child " + std::to_string(i));
+            EXPECT_NEAR(b.x, expected[i].x, 0.01f);
+            EXPECT_NEAR(b.y, expected[i].y, 0.01f);
+            EXPECT_NEAR(b.w, expected[i].w, 0.01f);
+            EXPECT_NEAR(b.h, expected[i].h, 0.01f);
+        }
+    }
+    UiScene ui{1080, 1920};
+    GameObject* group;
+    std::vector<RectTransform*> children;
+};
+
+struct RowCase {
+    const char* name;
+    std::function<void(HorizontalLayoutGroup&)> configure;
+    std::vector<Box> expected;
+};
+
+}  // namespace
+
+TEST(LayoutGroups, HorizontalRowPlacesChildrenWithSpacingPaddingAndAlignment) {
+    // Children 100×50, 200×80, 50×50; spacing 10; padding left 20, top 5 → 980 × 195 of room,
+    // the row itself 370 wide, leaving 610 spare.
+    const float slot = 610.0f / 3;
+    const std::vector<RowCase> cases = {
+        {"upper left", [](HorizontalLayoutGroup&) {},
+         {{20, 5, 100, 50}, {130, 5, 200, 80}, {340, 5, 50, 50}}},
+        {"middle centre",
+         [](HorizontalLayoutGroup& g) { g.childAlignment(TextAnchor::MiddleCenter); },
+         {{325, 77.5f, 100, 50}, {435, 62.5f, 200, 80}, {645, 77.5f, 50, 50}}},
+        {"lower right",
+         [](HorizontalLayoutGroup& g) { g.childAlignment(TextAnchor::LowerRight); },
+         {{630, 150, 100, 50}, {740, 120, 200, 80}, {950, 150, 50, 50}}},
+        {"controlled, force-expanded height fills the padded height",
+         [](HorizontalLayoutGroup& g) {
+             g.childControlHeight(true);
+             g.childForceExpandHeight(true);
+         },
+         {{20, 5, 100, 195}, {130, 5, 200, 195}, {340, 5, 50, 195}}},
+        {"force-expanded width without control widens the slots, not the children",
+         [](HorizontalLayoutGroup& g) { g.childForceExpandWidth(true); },
+         {{20, 5, 100, 50}, {20 + 100 + slot + 10, 5, 200, 80}, {20 + 300 + 2 * slot + 20, 5, 50, 50}}},
+        {"controlled, force-expanded width grows the children",
+         [](HorizontalLayoutGroup& g) {
+             g.childControlWidth(true);
+             g.childForceExpandWidth(true);
+         },
+         {{20, 5, 100 + slot, 50}, {30 + 100 + slot, 5, 200 + slot, 80}, {40 + 300 + 2 * slot, 5, 50 + slot, 50}}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupScene s({1000, 200}, {{100, 50}, {200, 80}, {50, 50}});
+        auto* g = s.group->AddComponent<HorizontalLayoutGroup>();
+        g->spacing(10);
+        g->padding({20, 0, 5, 0});
+        c.configure(*g);
+        Canvas::ForceUpdateCanvases();
+        s.Check(c.expected);
+    }
+}
+
+TEST(LayoutGroups, VerticalColumnStacksTopDownAndHonoursLayoutElements) {
+    GroupScene s({300, 1000}, {{100, 50}, {200, 80}, {50, 50}});
+    auto* g = s.group->AddComponent<VerticalLayoutGroup>();
+    g->spacing(10);
+    g->padding({10, 10, 20, 0});
+    g->childAlignment(TextAnchor::UpperCenter);
+    g->childControlWidth(true);
+    // The middle child asks for a height of 120 and takes no part in the width.
+    auto* e = s.children[1]->gameObject()->AddComponent<LayoutElement>();
+    e->preferredHeight(120);
+    g->childControlHeight(true);
+    s.children[2]->gameObject()->AddComponent<LayoutElement>()->ignoreLayout(true);
+    Canvas::ForceUpdateCanvases();
+    // Controlled width without force expand: the preferred (current) width, at most the room (280).
+    EXPECT_NEAR(s.Measure(0).x, 10 + (280 - 100) / 2.0f, 0.01f);
+    EXPECT_NEAR(s.Measure(0).y, 20, 0.01f);
+    EXPECT_NEAR(s.Measure(1).y, 80, 0.01f);
+    EXPECT_NEAR(s.Measure(1).h, 120, 0.01f);
+    EXPECT_NEAR(s.Measure(1).w, 200, 0.01f);
+    // The ignored child keeps the place it was given.
+    EXPECT_NEAR(s.Measure(2).x, 0, 0.01f);
+    EXPECT_NEAR(s.Measure(2).y, 1000 - 50, 0.01f);
+    // An inactive child leaves no gap.
+    s.children[0]->gameObject()->SetActive(false);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(s.Measure(1).y, 20, 0.01f);
+}
+
+namespace {
+
+struct GridCase {
+    const char* name;
+    std::function<void(GridLayoutGroup&)> configure;
+    std::vector<Vector2> topLeft;  // expected cell corners from the group's top-left
+};
+
+}  // namespace
+
+TEST(LayoutGroups, GridFillsCellsByConstraintCornerAndAxis) {
+    using C = GridLayoutGroup::Constraint;
+    const std::vector<GridCase> cases = {
+        {"flexible: as many columns as fit (9)", [](GridLayoutGroup&) {},
+         {{0, 0}, {110, 0}, {220, 0}, {330, 0}, {440, 0}}},
+        {"two fixed columns",
+         [](GridLayoutGroup& g) {
+             g.constraint(C::FixedColumnCount);
+             g.constraintCount(2);
+         },
+         {{0, 0}, {110, 0}, {0, 110}, {110, 110}, {0, 220}}},
+        {"two fixed rows fill row by row",
+         [](GridLayoutGroup& g) {
+             g.constraint(C::FixedRowCount);
+             g.constraintCount(2);
+         },
+         {{0, 0}, {110, 0}, {220, 0}, {0, 110}, {110, 110}}},
+        {"two fixed rows filled column by column",
+         [](GridLayoutGroup& g) {
+             g.constraint(C::FixedRowCount);
+             g.constraintCount(2);
+             g.startAxis(GridLayoutGroup::Axis::Vertical);
+         },
+         {{0, 0}, {0, 110}, {110, 0}, {110, 110}, {220, 0}}},
+        {"starting from the lower-right corner",
+         [](GridLayoutGroup& g) {
+             g.constraint(C::FixedColumnCount);
+             g.constraintCount(2);
+             g.startCorner(GridLayoutGroup::Corner::LowerRight);
+         },
+         {{110, 220}, {0, 220}, {110, 110}, {0, 110}, {110, 0}}},
+        {"the used block centred, with padding",
+         [](GridLayoutGroup& g) {
+             g.constraint(C::FixedColumnCount);
+             g.constraintCount(2);
+             g.childAlignment(TextAnchor::MiddleCenter);
+             g.padding({100, 0, 0, 0});
+         },
+         // 900 × 1000 of room, a 210 × 320 block.
+         {{445, 340}, {555, 340}, {445, 450}, {555, 450}, {445, 560}}},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupScene s({1000, 1000}, std::vector<Vector2>(5, Vector2(30, 30)));
+        auto* g = s.group->AddComponent<GridLayoutGroup>();
+        g->cellSize({100, 100});
+        g->spacing({10, 10});
+        c.configure(*g);
+        Canvas::ForceUpdateCanvases();
+        for (std::size_t i = 0; i < c.topLeft.size(); ++i) {
+            SCOPED_TRACE("cell " + std::to_string(i));
+            const Box b = s.Measure(i);
+            EXPECT_TRUE(Near({b.x, b.y}, c.topLeft[i], 0.01f));
+            EXPECT_TRUE(Near({b.w, b.h}, {100, 100}, 0.01f));
+        }
+    }
+}
