@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "content/BootController.h"
+#include "content/ShowcaseScene.h"
 #include "platform/core/Engine.h"
 
 namespace vantor {
@@ -23,6 +24,7 @@ void BuildMenu(Engine&, const Scene& scene) {
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Level", BuildMenu);
+    scenes.Register("showcase", BuildShowcaseScene);
 }
 
 }  // namespace vantor

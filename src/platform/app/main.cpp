@@ -1,44 +1,184 @@
-// vantor: the game. Until the window back end lands it runs headless.
+// vantor: the game. Opens its portrait window by default; --headless runs the same game loop
+// without one (CI, soak runs).
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 
 #include "content/SceneTable.h"
+#include "platform/app/DesktopWindow.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/WindowRunner.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/GlRenderer.h"
+
+// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTOR_ASAN 1
+#endif
+#endif
+#if defined(VANTOR_ASAN)
+// Allocations the system libraries keep until exit (Mesa's GL driver, D-Bus, SDL's own
+// bookkeeping) are theirs, not leaks of ours; ours still fail a sanitizer run.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
+}
+#endif
+
+namespace {
+
+std::filesystem::path DefaultResourceFolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    // build/<preset>/src/vantor finds build/<preset>/resources.
+    return exe.parent_path().parent_path() / "resources";
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainStart = std::chrono::steady_clock::now();
     CLI::App cli{"Vantor 3D"};
     bool headless = false;
     vantor::HeadlessRunOptions run;
     std::uint32_t seed = 0;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> resourceDir;
     std::string scene = "Boot";
+    vantor::WindowOptions windowOptions;
+    std::filesystem::path screenshot;
+    std::int64_t benchFrames = 0;
     cli.add_flag("--headless", headless, "run the game loop without a window");
-    cli.add_option("--frames", run.frames, "frames to run before exiting")->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-time", run.frameTime, "seconds per frame")->check(CLI::PositiveNumber);
-    cli.add_flag("--realtime", run.realtime, "pace frames to the wall clock");
+    auto* framesOpt = cli.add_option("--frames", run.frames, "frames to run before exiting")->check(CLI::NonNegativeNumber);
+    auto* frameTimeOpt =
+        cli.add_option("--frame-time", run.frameTime, "seconds per frame (in a window: a fixed step instead of the clock)")
+            ->check(CLI::PositiveNumber);
+    cli.add_flag("--realtime", run.realtime, "headless: pace frames to the wall clock");
     cli.add_option("--seed", seed, "seed of the random generator");
     cli.add_option("--data-dir", dataDir, "folder for saved progress (default: the user's data folder)");
+    cli.add_option("--resources", resourceDir, "folder of the game's art and sound (default: <executable's folder>/../resources)");
     cli.add_option("--scene", scene, "scene to start in");
+    cli.add_option("--width", windowOptions.width, "window width in pixels")->check(CLI::PositiveNumber);
+    cli.add_option("--height", windowOptions.height, "window height in pixels")->check(CLI::PositiveNumber);
+    cli.add_flag("--gles", windowOptions.gles, "draw with OpenGL ES 3.0, as on a phone");
+    cli.add_flag("--vsync", windowOptions.vsync, "wait for the display's refresh on every swap");
+    cli.add_option("--screenshot", screenshot, "write the last frame to this PNG file")->needs(framesOpt);
+    cli.add_option("--bench-frames", benchFrames, "run this many unpaced frames and print frame times")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (headless && (!screenshot.empty() || benchFrames > 0)) {
+        std::fprintf(stderr, "vantor: --screenshot and --bench-frames need the window\n");
+        return 2;
+    }
 
-    if (!headless) spdlog::info("no window back end in this build yet; running headless");
+    // Where start-up time goes, for the benchmark report.
+    std::vector<std::pair<const char*, double>> startup;
+    auto mark = [&, last = mainStart](const char* what) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        startup.emplace_back(what, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    };
+
+    // The window and its context come first: without them there is no game to start.
+    std::unique_ptr<vantor::DesktopWindow> window;
+    std::unique_ptr<vantor::GlRenderer> renderer;
+    if (!headless) {
+        std::string error;
+        window = vantor::DesktopWindow::Open(windowOptions, error);
+        mark("window");
+        if (window) renderer = vantor::GlRenderer::Create(error);
+        mark("shaders");
+        if (!window || !renderer) {
+            std::fprintf(stderr, "vantor: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     const std::filesystem::path folder = vantor::ResolveDataFolder(dataDir);
     vantor::Engine::Options options;
     options.seed = seed;
     options.prefs = vantor::SqlitePreferenceStore::Open(folder / vantor::kPreferenceFileName);
+    mark("preferences");
+    if (!headless) options.audio = vantor::MixerAudioBackend::Open();  // null: silent
+    mark("audio");
     vantor::Engine engine(std::move(options));
     engine.application().persistentDataPath = folder.string();
     engine.application().systemLanguage = vantor::DetectSystemLanguage();
 
+    const std::filesystem::path resources = resourceDir ? *resourceDir : DefaultResourceFolder(argv[0]);
+    std::error_code ec;
+    if (std::filesystem::is_directory(resources, ec))
+        engine.resources().AddLoader(std::make_unique<vantor::FolderResourceLoader>(resources));
+    else
+        spdlog::warn("no resource folder at {}; art and sound will be missing", resources.string());
+
+    if (!headless) vantor::SyncScreenToWindow(engine, *window);
     vantor::RegisterGameScenes(engine.scenes());
     if (!engine.scenes().LoadScene(scene)) return 2;
-    const auto frames = vantor::RunHeadless(engine, run);
-    spdlog::info("ran {} frames; {} objects alive", frames, engine.world().objectCount());
+
+    if (headless) {
+        const auto frames = vantor::RunHeadless(engine, run);
+        spdlog::info("ran {} frames; {} objects alive", frames, engine.world().objectCount());
+        return 0;
+    }
+
+    vantor::WindowRunOptions windowRun;
+    if (framesOpt->count()) windowRun.frames = run.frames;
+    if (frameTimeOpt->count()) windowRun.fixedFrameTime = run.frameTime;
+    windowRun.screenshot = screenshot;
+    if (benchFrames > 0) {
+        windowRun.frames = benchFrames;
+        windowRun.paced = false;
+    }
+    const vantor::WindowRunReport report = vantor::RunWindowed(engine, *window, *renderer, windowRun);
+    if (!screenshot.empty() && !report.screenshotWritten) return 1;
+    if (benchFrames > 0) {
+        int w = 0, h = 0;
+        window->DrawableSize(w, h);
+        // The first frames upload meshes and textures; they are counted in start-up instead.
+        std::vector<double> steady(report.frameSeconds.begin() + std::min<std::ptrdiff_t>(10, std::ssize(report.frameSeconds) / 2),
+                                   report.frameSeconds.end());
+        const double firstMs =
+            (report.firstPresentSeconds - std::chrono::duration<double>(mainStart.time_since_epoch()).count()) * 1000;
+        std::string phases;
+        double before = 0;
+        for (const auto& [what, ms] : startup) {
+            phases += " " + std::string(what) + "=" + std::to_string(static_cast<int>(ms));
+            before += ms;
+        }
+        // The rest is the first frame itself: building the scene, uploading it, drawing.
+        std::printf("startup_ms%s first_frame=%d\n", phases.c_str(), static_cast<int>(firstMs - before));
+        const vantor::RenderStats& drawn = renderer->lastFrame();
+        std::printf("bench scene=%s size=%dx%d frames=%zu median_ms=%.2f p95_ms=%.2f first_frame_since_main_ms=%.1f "
+                    "first_frame_unix_ns=%lld peak_rss_mb=%.1f cameras=%d draw_calls=%d triangles=%lld\n",
+                    scene.c_str(), w, h, steady.size(), Percentile(steady, 0.5) * 1000, Percentile(steady, 0.95) * 1000,
+                    firstMs, static_cast<long long>(report.firstPresentUnixNs),
+                    static_cast<double>(PeakResidentKilobytes()) / 1024.0, drawn.cameras, drawn.drawCalls,
+                    static_cast<long long>(drawn.triangles));
+    }
     return 0;
 }

@@ -88,7 +88,18 @@ public:
     bool loop = true;
     bool playOnAwake = true;
     Vector3 gravity{0, 0, 0};
-    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Texture> texture;  // null: a soft round dot
+    // Where particles start: anywhere in this box (full size, emitter's axes) around the
+    // emitter, heading within shapeAngle degrees of its forward axis (180: any direction).
+    Vector3 shapeBox{0, 0, 0};
+    float shapeAngle = 25;
+    // Each particle picks its colour between startColor and this when randomColor is set.
+    bool randomColor = false;
+    Color startColorMax;
+    float startSizeVariation = 0;   // fraction either way, 0.3 = 70% .. 130%
+    float startRotationSpeed = 0;   // degrees per second, either way (tumbling leaves)
+    int maxParticles = 500;
+    bool prewarm = false;           // start as if it had been running a full lifetime
 
     void Play() { playing_ = true; }
     void Stop() { playing_ = false; }

@@ -1,0 +1,211 @@
+#include "RenderTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTOR_ASAN 1
+#endif
+#endif
+#if defined(VANTOR_ASAN)
+// Allocations the system libraries keep until exit (Mesa's GL driver, D-Bus, SDL's own
+// bookkeeping) are theirs, not leaks of ours; ours still fail a sanitizer run.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
+}
+#endif
+
+namespace vantor::test {
+
+namespace {
+
+struct Xvfb {
+    pid_t pid = -1;
+    std::string display;
+    std::string error;
+
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            error = "pipe failed";
+            return;
+        }
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);  // a crashed test must not leave a server behind
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+            // -displayfd lets the server pick a free display number, so parallel test
+            // processes never fight over one.
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x2048x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 200) <= 0) continue;
+            char c;
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n <= 0) break;
+            if (c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            error = "Xvfb did not start (is the xvfb package installed?)";
+            return;
+        }
+        display = ":" + number;
+        setenv("DISPLAY", display.c_str(), 1);
+        // Our server, with Mesa's software renderer, even on a Wayland desktop with a GPU.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        // No sound card on test machines; SDL's dummy driver keeps the mixer honest.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+}  // namespace
+
+const std::string& PrivateDisplay(std::string* error) {
+    static Xvfb server;
+    if (error) *error = server.error;
+    return server.display;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                         double timeoutSeconds) {
+    ProcessResult result;
+    int fds[2];
+    if (args.empty() || pipe(fds) != 0) return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        for (const auto& [k, v] : env) {
+            if (v.empty())
+                unsetenv(k.c_str());
+            else
+                setenv(k.c_str(), v.c_str(), 1);
+        }
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    bool done = false;
+    char buffer[4096];
+    while (!done) {
+        pollfd p{fds[0], POLLIN, 0};
+        poll(&p, 1, 50);
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(n));
+        if (waitpid(pid, &status, WNOHANG) == pid) done = true;
+        if (!done && std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.output += "\n[killed after the timeout]";
+            close(fds[0]);
+            return result;
+        }
+    }
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::filesystem::path GameExecutable() {
+#ifdef VANTOR_EXECUTABLE
+    return VANTOR_EXECUTABLE;
+#else
+    // build/<preset>/tests/test_render next to build/<preset>/src/vantor.
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "src" / "vantor";
+#endif
+}
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("vantor-render-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+float Rgb::hue() const {
+    const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    const float d = mx - mn;
+    if (d < 0.05f) return -1;
+    float h;
+    if (mx == r)
+        h = std::fmod((g - b) / d, 6.0f);
+    else if (mx == g)
+        h = (b - r) / d + 2;
+    else
+        h = (r - g) / d + 4;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+Rgb PixelAt(const RgbaImage& image, int x, int y) {
+    x = std::clamp(x, 0, image.width - 1);
+    y = std::clamp(y, 0, image.height - 1);
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+}
+
+Rgb MeanAround(const RgbaImage& image, int x, int y, int r) {
+    Rgb sum{0, 0, 0};
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const Rgb p = PixelAt(image, x + dx, y + dy);
+            sum.r += p.r;
+            sum.g += p.g;
+            sum.b += p.b;
+            ++n;
+        }
+    return {sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n)};
+}
+
+float HueDistance(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360 - d);
+}
+
+}  // namespace vantor::test
