@@ -1,8 +1,8 @@
 #include "content/SceneTable.h"
 
-#include <spdlog/spdlog.h>
-
+#include "content/BackKeyAction.h"
 #include "content/BootController.h"
+#include "content/MenuStage.h"
 #include "content/ShowcaseScene.h"
 #include "platform/core/Engine.h"
 
@@ -14,17 +14,17 @@ void BuildBoot(Engine& engine, const Scene&) {
     engine.world().CreateGameObject("BootController")->AddComponent<BootController>();
 }
 
-void BuildMenu(Engine&, const Scene& scene) {
-    // The menu's screens arrive with the window; until then the scene is an empty stage.
-    spdlog::info("scene '{}' is ready", scene.name);
+void BuildShowcase(Engine& engine, const Scene& scene) {
+    BuildShowcaseScene(engine, scene);
+    GameObject::Create("BackKey")->AddComponent<BackKeyAction>([&engine] { engine.scenes().LoadScene("Level"); });
 }
 
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
-    scenes.Register("Level", BuildMenu);
-    scenes.Register("showcase", BuildShowcaseScene);
+    scenes.Register("Level", BuildMenuStage);
+    scenes.Register("showcase", BuildShowcase);
 }
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/MeshFactory.h"
+#include "content/UiBuilders.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
@@ -285,33 +286,9 @@ ParticleSystem* BuildSparks() {
     return ps;
 }
 
-RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset) {
-    GameObject* go = Engine::current().world().CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorsAndPivot(anchor, anchor);
-    rt->sizeDelta(size);
-    rt->anchoredPosition(offset);
-    return rt;
-}
-
-Text* Label(const char* name, Transform* parent, std::string text, int size, Color color) {
-    GameObject* go = Engine::current().world().CreateGameObject(name, parent);
-    go->AddComponent<RectTransform>()->Stretch();
-    auto* label = go->AddComponent<Text>();
-    label->text(std::move(text));
-    label->fontSize(size);
-    label->color(color);
-    label->alignment(TextAnchor::MiddleCenter);
-    label->raycastTarget(false);
-    return label;
-}
-
 void BuildInterface(ParticleSystem* sparks) {
     using namespace showcase;
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<RectTransform>();
-    canvasObject->AddComponent<Canvas>();
-    Transform* root = canvasObject->transform();
+    Transform* root = CreateCanvas("Canvas");
 
     RectTransform* title = UiBox("Title", root, {0.5f, 1}, kTitleSize, {0, -kTitleTopMargin});
     auto* panel = title->gameObject()->AddComponent<Image>();

@@ -1,0 +1,68 @@
+#include "content/UiBuilders.h"
+
+#include "platform/core/Core.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace vantor {
+
+namespace {
+// The art folder's button skins share one template: rounded corners of this many pixels
+// (left, bottom, right, top), see assets/assets.json.
+constexpr Vector4 kButtonBorder{40, 44, 40, 36};
+}  // namespace
+
+Transform* CreateCanvas(const char* name, int sortingOrder) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>()->sortingOrder(sortingOrder);
+    return go->transform();
+}
+
+RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset) {
+    GameObject* go = Engine::current().world().CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorsAndPivot(anchor, anchor);
+    rt->sizeDelta(size);
+    rt->anchoredPosition(offset);
+    return rt;
+}
+
+Text* Label(const char* name, Transform* parent, std::string text, int size, Color color) {
+    GameObject* go = Engine::current().world().CreateGameObject(name, parent);
+    go->AddComponent<RectTransform>()->Stretch();
+    auto* label = go->AddComponent<Text>();
+    label->text(std::move(text));
+    label->fontSize(size);
+    label->color(color);
+    label->alignment(TextAnchor::MiddleCenter);
+    label->raycastTarget(false);
+    return label;
+}
+
+Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
+                       const std::string& caption, Color face, std::shared_ptr<Sprite> faceSprite) {
+    RectTransform* box = UiBox(name, parent, anchor, size, offset);
+    auto* image = box->gameObject()->AddComponent<Image>();
+    image->color(face);
+    if (faceSprite) {
+        image->sprite(std::move(faceSprite));
+        image->type(Image::Type::Sliced);
+    }
+    auto* button = box->gameObject()->AddComponent<Button>();
+    Label("Caption", box->transform(), caption, static_cast<int>(size.y * 0.4f), Color::white());
+    return button;
+}
+
+std::shared_ptr<Sprite> ButtonSprite(const char* path) {
+    auto texture = Engine::current().resources().Load<Texture>(path);
+    if (!texture) return nullptr;
+    return std::make_shared<Sprite>(texture->name(), texture,
+                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
+                                    kButtonBorder);
+}
+
+}  // namespace vantor

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers that scene builders use to lay out screens on the reference canvas.
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Assets.h"
+
+namespace vantor {
+
+class Button;
+class RectTransform;
+class Text;
+class Transform;
+
+// A screen-space canvas at the root of the active scene; returns its transform.
+Transform* CreateCanvas(const char* name, int sortingOrder = 0);
+// A box anchored (and pivoted) at `anchor` of its parent, `size` canvas units large.
+RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset);
+// A centred label filling its parent; it never takes pointer hits.
+Text* Label(const char* name, Transform* parent, std::string text, int size, Color color);
+// A button with a face (a nine-sliced sprite when given, else a plain tint) and a label.
+Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
+                       const std::string& caption, Color face, std::shared_ptr<Sprite> faceSprite = nullptr);
+// A button skin from the art folder with its nine-slice border, or null when absent.
+std::shared_ptr<Sprite> ButtonSprite(const char* path);
+
+}  // namespace vantor
