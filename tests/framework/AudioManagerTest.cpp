@@ -8,7 +8,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/PrefsTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace vantor;
 

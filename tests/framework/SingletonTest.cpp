@@ -2,7 +2,7 @@
 
 #include "framework/Zarn_ComponentSingletonObject.h"
 #include "platform/core/Core.h"
-#include "platform/prefs/PrefsTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace vantor;
 

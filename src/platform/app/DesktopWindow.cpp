@@ -4,14 +4,7 @@
 
 #include "platform/render/GlInfo.h"
 
-// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOR_ASAN 1
-#endif
-#endif
+#include "platform/app/SanitizerSupport.h"
 #if defined(VANTOR_ASAN)
 #include <dlfcn.h>
 #include <link.h>

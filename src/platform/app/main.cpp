@@ -19,21 +19,9 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/render/GlRenderer.h"
 
-// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTOR_ASAN 1
-#endif
-#endif
-#if defined(VANTOR_ASAN)
-// Allocations the system libraries keep until exit (Mesa's GL driver, D-Bus, SDL's own
-// bookkeeping) are theirs, not leaks of ours; ours still fail a sanitizer run.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n";
-}
-#endif
+#include "platform/app/SanitizerSupport.h"
+
+VANTOR_DEFINE_LEAK_SUPPRESSIONS()
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers for the preference store tests.
+#include "support/LogCapture.h"
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <stdlib.h>
@@ -57,31 +58,5 @@ inline std::vector<std::string> SetAsideNames(const std::filesystem::path& folde
     return names;
 }
 
-// Records what the default logger emits while alive.
-class LogCapture {
-public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Messages at `level` or above that contain `text`.
-    size_t Count(spdlog::level::level_enum level, const std::string& text) const {
-        const auto messages = sink_->last_raw();
-        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(), [&](const auto& msg) {
-            return msg.level >= level &&
-                   std::string_view(msg.payload.data(), msg.payload.size()).find(text) !=
-                       std::string_view::npos;
-        }));
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
 
 }  // namespace vantor::test

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers for the user-interface tests: a canvas on a fresh engine, UI objects placed
 // by canvas-unit boxes, pointer taps, and a log recorder.
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
@@ -69,29 +70,5 @@ public:
     Canvas* canvas = nullptr;
 };
 
-// Records what the default logger emits while alive.
-class LogCapture {
-public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(spdlog::level::level_enum level, const std::string& text) const {
-        for (const auto& msg : sink_->last_raw())
-            if (msg.level >= level &&
-                std::string_view(msg.payload.data(), msg.payload.size()).find(text) != std::string_view::npos)
-                return true;
-        return false;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
 
 }  // namespace vantor::test
