@@ -6,17 +6,8 @@
 
 namespace vantor {
 
-void Zarn_AlphaTween::Start() {
-    const Zarn_ColorTargets found = Zarn_ColorTargets::FindOn(*gameObject());
-    maskableGraphic = found.graphic;
-    render = found.renderer;
-    spriteRender = found.sprite;
-    particle = found.particle;
-}
-
 void Zarn_AlphaTween::PlayAtTime(float curveValue) {
-    const Zarn_ColorTargets targets(maskableGraphic.get(), render.get(), spriteRender.get(), particle.get());
-    targets.WriteAlpha(fromAlpha + (toAlpha - fromAlpha) * curveValue);
+    targets().WriteAlpha(fromAlpha + (toAlpha - fromAlpha) * curveValue);
 }
 
 void Zarn_AlphaTween::Play() {

@@ -2,14 +2,11 @@
 // Fades everything colourable on its own object (UI graphic, renderer material, sprite,
 // particle start colour) between two alphas, keeping each one's colour. The targets are
 // looked up on its first frame.
-#include "framework/Zarn_TweenBase.h"
-#include "platform/core/Handle.h"
-#include "platform/core/Renderers.h"
-#include "platform/ui/Graphic.h"
+#include "framework/Zarn_TintTweenBase.h"
 
 namespace vantor {
 
-class Zarn_AlphaTween : public Zarn_TweenBase {
+class Zarn_AlphaTween : public Zarn_TintTweenBase {
 public:
     float fromAlpha = 0;
     float toAlpha = 1;
@@ -17,12 +14,6 @@ public:
     // a row of blinking lights never blinks in step.
     bool isStartRandomValue = false;
 
-    Handle<Graphic> maskableGraphic;
-    Handle<Renderer> render;
-    Handle<SpriteRenderer> spriteRender;
-    Handle<ParticleSystem> particle;
-
-    void Start() override;
     void PlayAtTime(float curveValue) override;
     void Play() override;
 };
