@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -61,7 +62,14 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 
 Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1));
+    const Matrix4x4& m = localToWorldMatrix();
+    if (std::abs(glm::determinant(m)) > 1e-12f) return Vector3(glm::inverse(m) * Vector4(p, 1));
+    // A flattened transform (a zero scale axis) has no inverse: undo what can be undone and
+    // put the point on the flat axis at 0 rather than returning NaN.
+    Vector3 d = glm::inverse(rotation()) * (p - position());
+    const Vector3 s = lossyScale();
+    for (int i = 0; i < 3; ++i) d[i] = s[i] != 0 ? d[i] / s[i] : 0;
+    return d;
 }
 Vector3 Transform::TransformVector(Vector3 v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
@@ -159,7 +167,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         position(p);
         rotation(r);
-        localScale_ = parent_ ? s / parent_->lossyScale() : s;
+        if (parent_) {
+            // A flattened parent (scale 0 on an axis) cannot hold a world scale on that axis.
+            const Vector3 ps = parent_->lossyScale();
+            for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0 ? s[i] / ps[i] : localScale_[i];
+        } else {
+            localScale_ = s;
+        }
     }
     MarkDirty();
     gameObject()->world().RefreshActivation(gameObject());

@@ -195,3 +195,17 @@ TEST_F(TransformScene, SetParentKeepsTheWorldPoseOrTheLocalValues) {
         }
     }
 }
+
+TEST(TransformParenting, KeepingTheWorldPoseUnderAFlattenedParentStaysFinite) {
+    Engine engine;
+    Transform* parent = GameObject::Create("flat")->transform();
+    parent->localScale({2, 0, 2});
+    Transform* child = GameObject::Create("child")->transform();
+    child->localScale({3, 3, 3});
+    child->SetParent(parent, true);
+    const Vector3 s = child->localScale();
+    EXPECT_FLOAT_EQ(s.x, 1.5f);
+    EXPECT_FLOAT_EQ(s.y, 3.0f) << "the flattened axis keeps the child's own scale";
+    EXPECT_FLOAT_EQ(s.z, 1.5f);
+    EXPECT_TRUE(std::isfinite(child->position().x));
+}
