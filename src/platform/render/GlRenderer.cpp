@@ -7,11 +7,8 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <set>
 #include <spdlog/spdlog.h>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -22,7 +19,8 @@
 #include "platform/core/Renderers.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Geometry.h"
-#include "platform/render/ImageIo.h"
+#include "platform/render/GlMeshCache.h"
+#include "platform/render/GlTextureCache.h"
 #include "platform/render/ParticleSimulator.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiDrawListBuilder.h"
@@ -60,53 +58,10 @@ struct UiProgram {
     GLint screenSize, texture, alphaOnly, grey;
 };
 
-struct GpuMesh {
-    std::weak_ptr<Mesh> ref;
-    std::uint64_t version = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
-};
-
-struct GpuTexture {
-    std::weak_ptr<Texture> ref;
-    std::uint64_t version = 0;
-    GLuint texture = 0;  // 0: draws as the placeholder
-    GLuint fbo = 0, depth = 0;
-    int width = 0, height = 0;
-};
-
 // A stream of vertices re-filled for every draw that builds its geometry on the CPU.
 struct StreamBuffer {
     GLuint vao = 0, vbo = 0, ibo = 0;
 };
-
-void SetWorldLayout() {
-    const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(WorldVertex, uv)));
-}
-
-// Smooth normals for a mesh that brings none.
-std::vector<Vector3> ComputeNormals(const Mesh& mesh) {
-    std::vector<Vector3> n(mesh.vertices.size(), Vector3(0));
-    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        const auto a = static_cast<std::size_t>(mesh.triangles[i]), b = static_cast<std::size_t>(mesh.triangles[i + 1]),
-                   c = static_cast<std::size_t>(mesh.triangles[i + 2]);
-        // Clockwise front faces in a left-handed world: (b-a) x (c-a) points out of the front.
-        const Vector3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-        n[a] += face;
-        n[b] += face;
-        n[c] += face;
-    }
-    for (auto& v : n) v = glm::length(v) > 0 ? glm::normalize(v) : Vector3(0, 1, 0);
-    return n;
-}
 
 }  // namespace
 
@@ -115,16 +70,10 @@ struct GlRenderer::Impl {
     WorldProgram world;
     SkyProgram sky;
     UiProgram ui;
-    GLuint white = 0, placeholder = 0, dot = 0;
     GLuint emptyVao = 0;
-    // Overlays and sprites must not bleed from the opposite edge: they sample clamped.
-    GLuint clampMipmapped = 0, clampPlain = 0;
-    std::unordered_set<GLuint> mipmapped;
     StreamBuffer stream, uiStream;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const Texture*, GpuTexture> textures;
-    std::set<std::string> reportedTextures;
-    std::set<const Mesh*> reportedMeshes;
+    GlMeshCache meshes;
+    GlTextureCache textures;
     ParticleSimulator particles;
     GeometryBatch scratch;
     UiDrawList uiList;  // kept so its buffers are reused frame to frame
@@ -138,40 +87,17 @@ struct GlRenderer::Impl {
     RenderSettings defaults;
 
     ~Impl() {
-        for (auto& [key, m] : meshes) DeleteMesh(m);
-        for (auto& [key, t] : textures) DeleteTexture(t);
-        const GLuint own[] = {white, placeholder, dot};
-        glDeleteTextures(3, own);
+        meshes.Release();
+        textures.Release();
         for (StreamBuffer* s : {&stream, &uiStream}) {
             glDeleteBuffers(1, &s->vbo);
             glDeleteBuffers(1, &s->ibo);
             glDeleteVertexArrays(1, &s->vao);
         }
         glDeleteVertexArrays(1, &emptyVao);
-        glDeleteSamplers(1, &clampMipmapped);
-        glDeleteSamplers(1, &clampPlain);
         glDeleteProgram(world.id);
         glDeleteProgram(sky.id);
         glDeleteProgram(ui.id);
-    }
-
-    static void DeleteMesh(GpuMesh& m) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        glDeleteVertexArrays(1, &m.vao);
-        m.vao = m.vbo = m.ibo = 0;
-        m.indexCount = 0;
-    }
-    // Frees the GL objects; which texture the entry belongs to stays.
-    void DeleteTexture(GpuTexture& t) {
-        if (t.texture && t.texture != placeholder) {
-            mipmapped.erase(t.texture);
-            glDeleteTextures(1, &t.texture);
-        }
-        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-        t.texture = t.fbo = t.depth = 0;
-        t.width = t.height = 0;
     }
 
     bool Init(std::string& error) {
@@ -212,42 +138,9 @@ struct GlRenderer::Impl {
         ui.alphaOnly = at(u, "uAlphaOnly");
         ui.grey = at(u, "uGrey");
 
-        const std::uint8_t one[4] = {255, 255, 255, 255};
-        white = MakeTexture(1, 1, 4, one, false, false);
-        // Magenta and black squares: impossible to mistake for art.
-        std::vector<std::uint8_t> checker(16 * 16 * 4);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                std::uint8_t* p = &checker[static_cast<std::size_t>((y * 16 + x) * 4)];
-                const bool on = ((x / 4) + (y / 4)) % 2 == 0;
-                p[0] = on ? 255 : 0;
-                p[1] = 0;
-                p[2] = on ? 255 : 0;
-                p[3] = 255;
-            }
-        placeholder = MakeTexture(16, 16, 4, checker.data(), false, true);
-        // A soft round dot for particles without a texture.
-        std::vector<std::uint8_t> disc(32 * 32 * 4);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                const float a = std::clamp(1 - r, 0.0f, 1.0f);
-                std::uint8_t* p = &disc[static_cast<std::size_t>((y * 32 + x) * 4)];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::lround(255 * std::pow(a, 0.8f)));
-            }
-        dot = MakeTexture(32, 32, 4, disc.data(), true, false);
+        textures.Init();
 
         glGenVertexArrays(1, &emptyVao);
-        glGenSamplers(1, &clampMipmapped);
-        glGenSamplers(1, &clampPlain);
-        for (GLuint sampler : {clampMipmapped, clampPlain}) {
-            glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, sampler == clampMipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-            glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        }
         for (StreamBuffer* sb : {&stream, &uiStream}) {
             glGenVertexArrays(1, &sb->vao);
             glGenBuffers(1, &sb->vbo);
@@ -269,215 +162,6 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
         return true;
-    }
-
-    GLuint MakeTexture(int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        Upload(t, w, h, channels, pixels, mipmaps, nearest);
-        return t;
-    }
-
-    void Upload(GLuint t, int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest) {
-        glBindTexture(GL_TEXTURE_2D, t);
-        if (mipmaps)
-            mipmapped.insert(t);
-        else
-            mipmapped.erase(t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        auto level = [&](int lod, int lw, int lh, const std::uint8_t* data) {
-            if (channels == 1)
-                glTexImage2D(GL_TEXTURE_2D, lod, GL_R8, lw, lh, 0, GL_RED, GL_UNSIGNED_BYTE, data);
-            else
-                glTexImage2D(GL_TEXTURE_2D, lod, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
-        };
-        level(0, w, h, pixels);
-        int levels = 1;
-        if (mipmaps) {
-            // Box-filtered on the CPU: a software GL compiles a blit program on the first
-            // glGenerateMipmap, which costs a tenth of a second at start-up.
-            std::vector<std::uint8_t> prev(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(channels));
-            std::vector<std::uint8_t> next;
-            int pw = w, ph = h;
-            while (pw > 1 || ph > 1) {
-                const int nw = std::max(1, pw / 2), nh = std::max(1, ph / 2);
-                next.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * static_cast<std::size_t>(channels), 0);
-                for (int y = 0; y < nh; ++y)
-                    for (int x = 0; x < nw; ++x)
-                        for (int c = 0; c < channels; ++c) {
-                            int sum = 0;
-                            for (int dy = 0; dy < 2; ++dy)
-                                for (int dx = 0; dx < 2; ++dx) {
-                                    const int sx = std::min(pw - 1, 2 * x + dx), sy = std::min(ph - 1, 2 * y + dy);
-                                    sum += prev[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(sx)) *
-                                                    static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-                                }
-                            next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) *
-                                     static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
-                        }
-                level(levels++, nw, nh, next.data());
-                prev.swap(next);
-                pw = nw;
-                ph = nh;
-            }
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
-
-    void ReportTexture(const Texture& t, const std::string& why) {
-        const std::string key = t.file().empty() ? "texture '" + t.name() + "'" : t.file().string();
-        if (reportedTextures.insert(key).second)
-            spdlog::warn("{}: {}; drawing a placeholder", key, why);
-    }
-
-    // Keeps a render texture's framebuffer in step with its size.
-    void EnsureTarget(GpuTexture& g, const RenderTexture& rt) {
-        const int w = std::max(1, rt.width()), h = std::max(1, rt.height());
-        if (g.fbo && g.width == w && g.height == h) return;
-        DeleteTexture(g);
-        g.width = w;
-        g.height = h;
-        glGenTextures(1, &g.texture);
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &g.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glGenFramebuffers(1, &g.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            spdlog::error("render texture '{}' ({}x{}) is not a complete framebuffer", rt.name(), w, h);
-        // Start from a cleared picture so a lens never shows garbage before its camera runs.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-
-    GpuTexture& Entry(const std::shared_ptr<Texture>& t) {
-        GpuTexture& g = textures[t.get()];
-        // The same address may hold a new texture once the old one is gone.
-        if (g.ref.lock() != t) {
-            DeleteTexture(g);
-            g.ref = t;
-            g.version = t->version + 1;  // never matches: forces the first upload
-        }
-        return g;
-    }
-
-    GLuint Resolve(const std::shared_ptr<Texture>& t) {
-        if (!t) return white;
-        GpuTexture& g = Entry(t);
-        if (auto* rt = dynamic_cast<RenderTexture*>(t.get())) {
-            EnsureTarget(g, *rt);
-            t->gpuHandle = g.texture;
-            return g.texture;
-        }
-        if (g.version == t->version) return g.texture ? g.texture : placeholder;
-        g.version = t->version;
-        if (!t->pixels.empty()) {
-            const int ch = t->channels == 1 ? 1 : 4;
-            const std::size_t need = static_cast<std::size_t>(std::max(0, t->width())) *
-                                     static_cast<std::size_t>(std::max(0, t->height())) * static_cast<std::size_t>(ch);
-            if (need == 0 || t->pixels.size() < need) {
-                ReportTexture(*t, "its pixels do not fill " + std::to_string(t->width()) + "x" + std::to_string(t->height()));
-            } else {
-                if (!g.texture || g.texture == placeholder) glGenTextures(1, &g.texture);
-                Upload(g.texture, t->width(), t->height(), ch, t->pixels.data(), true, false);
-            }
-        } else if (!t->file().empty()) {
-            RgbaImage image;
-            std::string why;
-            if (LoadImageFile(t->file(), image, why)) {
-                if (!g.texture || g.texture == placeholder) glGenTextures(1, &g.texture);
-                Upload(g.texture, image.width, image.height, 4, image.rgba.data(), true, false);
-            } else {
-                ReportTexture(*t, "cannot be read (" + why + ")");
-            }
-        } else {
-            ReportTexture(*t, "has neither pixels nor a file");
-        }
-        t->gpuHandle = g.texture ? g.texture : placeholder;
-        return t->gpuHandle;
-    }
-
-    // Binds a texture to unit 0 for a pass that samples it clamped to its edges.
-    void BindClamped(GLuint texture) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindSampler(0, mipmapped.count(texture) ? clampMipmapped : clampPlain);
-    }
-
-    GpuMesh* ResolveMesh(const std::shared_ptr<Mesh>& mesh) {
-        if (!mesh || mesh->vertices.empty() || mesh->triangles.empty()) return nullptr;
-        GpuMesh& g = meshes[mesh.get()];
-        if (g.ref.lock() != mesh) {
-            DeleteMesh(g);
-            g.ref = mesh;
-            g.version = mesh->version + 1;
-        }
-        if (g.version == mesh->version) return g.indexCount ? &g : nullptr;
-        g.version = mesh->version;
-        if (!mesh->IsValid()) {
-            if (reportedMeshes.insert(mesh.get()).second)
-                spdlog::warn("a mesh has triangles that index past its {} vertices; not drawn", mesh->vertices.size());
-            g.indexCount = 0;
-            return nullptr;
-        }
-        const std::size_t n = mesh->vertices.size();
-        const std::vector<Vector3> normals = mesh->normals.size() == n ? mesh->normals : ComputeNormals(*mesh);
-        std::vector<WorldVertex> vertices(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            vertices[i].position = mesh->vertices[i];
-            vertices[i].normal = normals[i];
-            vertices[i].color = mesh->colors.size() == n ? mesh->colors[i] : Color::white();
-            vertices[i].uv = mesh->uv.size() == n ? mesh->uv[i] : Vector2(0);
-        }
-        if (!g.vao) {
-            glGenVertexArrays(1, &g.vao);
-            glGenBuffers(1, &g.vbo);
-            glGenBuffers(1, &g.ibo);
-        }
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(WorldVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(int)),
-                     mesh->triangles.data(), GL_STATIC_DRAW);
-        SetWorldLayout();
-        glBindVertexArray(0);
-        g.indexCount = static_cast<GLsizei>(mesh->triangles.size());
-        return &g;
-    }
-
-    void PurgeDeadResources() {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.ref.expired()) {
-                DeleteMesh(it->second);
-                reportedMeshes.erase(it->first);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.ref.expired()) {
-                DeleteTexture(it->second);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 
     // ---- a frame -------------------------------------------------------------------------
@@ -503,7 +187,8 @@ struct GlRenderer::Impl {
         stats = {};
         World& worldRef = engine.world();
         particles.Step(worldRef, engine.time().deltaTime());
-        PurgeDeadResources();
+        meshes.PurgeDead();
+        textures.PurgeDead();
 
         settings = &defaults;
         for (RenderSettings* r : worldRef.FindObjectsOfType<RenderSettings>())
@@ -557,7 +242,7 @@ struct GlRenderer::Impl {
             const Vector3 center = r->transform()->position();
             if (dynamic_cast<MeshRenderer*>(r)) {
                 auto* filter = go->GetComponent<MeshFilter>();
-                GpuMesh* mesh = filter ? ResolveMesh(filter->mesh()) : nullptr;
+                GpuMesh* mesh = filter ? meshes.Resolve(filter->mesh()) : nullptr;
                 if (!mesh) continue;
                 items.push_back({Kind::Mesh, r, go->layer(), mat, mesh, center, mat && IsBlended(*mat)});
             } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(r)) {
@@ -579,10 +264,7 @@ struct GlRenderer::Impl {
         ++stats.cameras;
         Rect px = cam.pixelRect();
         if (const auto& rt = cam.targetTexture()) {
-            GpuTexture& g = Entry(rt);
-            EnsureTarget(g, *rt);
-            rt->gpuHandle = g.texture;
-            glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, textures.TargetFramebuffer(rt));
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             px = {px.x * sx, px.y * sy, px.width * sx, px.height * sy};
@@ -714,12 +396,15 @@ struct GlRenderer::Impl {
         stats.triangles += static_cast<std::int64_t>(batch.indices.size() / 3);
     }
 
+    // A material's main texture; plain white without a material.
+    GLuint MaterialTexture(const Material* mat) { return mat ? textures.Resolve(mat->mainTexture()) : textures.white(); }
+
     void DrawItem(const Item& item, const View& v) {
         switch (item.kind) {
             case Kind::Mesh: {
                 const Matrix4x4& model = item.component->transform()->localToWorldMatrix();
                 SetModel(model);
-                SetMaterial(item.material, true, item.material ? Resolve(item.material->mainTexture()) : white);
+                SetMaterial(item.material, true, MaterialTexture(item.material));
                 // Clockwise fronts; a mirrored object turns its triangles around.
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
@@ -734,13 +419,9 @@ struct GlRenderer::Impl {
                 auto* sr = static_cast<SpriteRenderer*>(item.component);
                 const Sprite& sprite = *sr->sprite();
                 SetModel(sr->transform()->localToWorldMatrix());
-                GLuint tex = placeholder;
-                if (sprite.texture())
-                    tex = Resolve(sprite.texture());
-                else if (reportedTextures.insert("sprite '" + sprite.name() + "'").second)
-                    spdlog::warn("sprite '{}' has no texture; drawing a placeholder", sprite.name());
+                const GLuint tex = textures.ResolveSprite(sprite);
                 SetMaterial(item.material, false, tex);
-                BindClamped(tex);
+                textures.BindClamped(tex);
                 glDisable(GL_CULL_FACE);
                 scratch.Clear();
                 AppendSpriteQuad(sprite, sr->color(), scratch);
@@ -750,7 +431,7 @@ struct GlRenderer::Impl {
             case Kind::Line: {
                 auto* line = static_cast<LineRenderer*>(item.component);
                 SetModel(Matrix4x4(1.0f));
-                SetMaterial(item.material, false, item.material ? Resolve(item.material->mainTexture()) : white);
+                SetMaterial(item.material, false, MaterialTexture(item.material));
                 glUniform1f(world.lit, 0);
                 glDisable(GL_CULL_FACE);
                 scratch.Clear();
@@ -761,9 +442,9 @@ struct GlRenderer::Impl {
             case Kind::Particles: {
                 auto* ps = static_cast<ParticleSystem*>(item.component);
                 SetModel(Matrix4x4(1.0f));
-                const GLuint tex = ps->texture ? Resolve(ps->texture) : dot;
+                const GLuint tex = ps->texture ? textures.Resolve(ps->texture) : textures.dot();
                 SetMaterial(nullptr, false, tex);
-                BindClamped(tex);
+                textures.BindClamped(tex);
                 glDisable(GL_CULL_FACE);
                 scratch.Clear();
                 AppendBillboards(particles.ParticlesOf(ps), v.viewer, v.right, v.up, scratch);
@@ -794,7 +475,7 @@ struct GlRenderer::Impl {
                      list.indices.data(), GL_STREAM_DRAW);
         for (const UiBatch& b : list.batches) {
             if (b.indexCount == 0 || static_cast<std::size_t>(b.firstIndex) + b.indexCount > list.indices.size()) continue;
-            BindClamped(Resolve(b.texture));
+            textures.BindClamped(textures.Resolve(b.texture));
             glUniform1f(ui.alphaOnly, b.alphaOnlyTexture && b.texture ? 1.0f : 0.0f);
             glUniform1f(ui.grey, b.grey ? 1.0f : 0.0f);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
