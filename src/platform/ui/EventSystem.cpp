@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <functional>
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -41,29 +43,34 @@ void EventSystem::OnDestroy() {
     hookInstalled_ = false;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
-    std::vector<RaycastResult> hits;
+void EventSystem::VisitHits(Vector2 p, const std::function<bool(Graphic*)>& visit) const {
+    // Topmost first: canvases from the last drawn, graphics from the last drawn within each.
     std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder(gameObject()->world());
     std::vector<Graphic*> graphics;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         graphics.clear();
         (*it)->CollectGraphics(graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget() && (*g)->Raycast(p)) hits.push_back({(*g)->gameObject(), *g});
+            if ((*g)->raycastTarget() && (*g)->Raycast(p) && !visit(*g)) return;
     }
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
+    std::vector<RaycastResult> hits;
+    VisitHits(p, [&](Graphic* g) {
+        hits.push_back({g->gameObject(), g});
+        return true;
+    });
     return hits;
 }
 
 RaycastResult EventSystem::Raycast(Vector2 p) const {
-    std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder(gameObject()->world());
-    std::vector<Graphic*> graphics;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        graphics.clear();
-        (*it)->CollectGraphics(graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget() && (*g)->Raycast(p)) return {(*g)->gameObject(), *g};
-    }
-    return {};
+    RaycastResult top{};
+    VisitHits(p, [&](Graphic* g) {
+        top = {g->gameObject(), g};
+        return false;
+    });
+    return top;
 }
 
 bool EventSystem::IsPointerOverAt(Vector2 p) {

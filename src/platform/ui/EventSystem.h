@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Routes the pointer to the user interface: one per engine, made by the first Canvas (on an
 // object kept across scene loads) or by Ensure().
 //
@@ -61,6 +62,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Calls `visit` for each raycast target under the point, topmost first, until it returns false.
+    void VisitHits(Vector2 windowPoint, const std::function<bool(Graphic*)>& visit) const;
     void UpdateHover(GameObject* hit);
     void Press(GameObject* hit);
     void Release(GameObject* hit);

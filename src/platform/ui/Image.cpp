@@ -118,23 +118,20 @@ void Image::AddFilled(UiMesh& mesh, const Rect& r, Color c) const {
     const float f = fillAmount_;
     switch (fillMethod_) {
         case FillMethod::Horizontal:
-            if (fillOrigin_ == Right) {
-                p0.x = p1.x - r.width * f;
-                uv0.x = uv1.x - (uv1.x - uv0.x) * f;
+        case FillMethod::Vertical: {
+            // Keep the fraction f of the rect along one axis, measured from the fill origin.
+            const int axis = fillMethod_ == FillMethod::Horizontal ? 0 : 1;
+            const bool fromFar = fillMethod_ == FillMethod::Horizontal ? fillOrigin_ == Right : fillOrigin_ == Top;
+            const float size = axis == 0 ? r.width : r.height;
+            if (fromFar) {
+                p0[axis] = p1[axis] - size * f;
+                uv0[axis] = uv1[axis] - (uv1[axis] - uv0[axis]) * f;
             } else {
-                p1.x = p0.x + r.width * f;
-                uv1.x = uv0.x + (uv1.x - uv0.x) * f;
+                p1[axis] = p0[axis] + size * f;
+                uv1[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
             }
             break;
-        case FillMethod::Vertical:
-            if (fillOrigin_ == Top) {
-                p0.y = p1.y - r.height * f;
-                uv0.y = uv1.y - (uv1.y - uv0.y) * f;
-            } else {
-                p1.y = p0.y + r.height * f;
-                uv1.y = uv0.y + (uv1.y - uv0.y) * f;
-            }
-            break;
+        }
         case FillMethod::Radial360:
             if (f < 1) {
                 AddRadial(mesh, r, uv0, uv1, c);
