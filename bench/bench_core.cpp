@@ -43,6 +43,16 @@ void BM_FrameWithObjectsAndRoutines(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_FrameWithObjectsAndRoutines, Ticker)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_FrameWithObjectsAndRoutines, Spinner)->Args({1000, 200})->Unit(benchmark::kMicrosecond);
 
+// What the renderer asks each frame: every component of one kind among many others.
+void BM_FindObjectsOfTypeAmongMany(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 2000; ++i) GameObject::Create("script")->AddComponent<Ticker>();
+    for (int i = 0; i < 20; ++i) GameObject::Create("waiter")->AddComponent<Waiter>();
+    engine.Tick(1.0 / 30);
+    for (auto _ : state) benchmark::DoNotOptimize(engine.world().FindObjectsOfType<Waiter>());
+}
+BENCHMARK(BM_FindObjectsOfTypeAmongMany)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

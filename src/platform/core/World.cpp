@@ -29,6 +29,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 void World::OnComponentAttached(GameObject* object, Component* component) {
     component->gameObject_ = object;
     components_.push_back(component);
+    ++componentsVersion_;
     RefreshComponent(component);
 }
 
@@ -179,6 +180,7 @@ void World::FinishComponent(Component* c) {
     c->destroyed_ = true;
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it != components_.end()) *it = nullptr;
+    ++componentsVersion_;
     needsCompact_ = true;
 }
 
@@ -235,6 +237,17 @@ void World::DestroyAll() {
             if (GameObject* go = h.get()) DestroyObjectTree(go);
         Compact();
     }
+}
+
+const std::vector<Component*>& World::CachedOfType(std::type_index type, bool (*matches)(Component*)) const {
+    TypeCache& cache = typeCache_[type];
+    if (cache.version != componentsVersion_) {
+        cache.matches.clear();
+        for (Component* c : components_)
+            if (c && matches(c)) cache.matches.push_back(c);
+        cache.version = componentsVersion_;
+    }
+    return cache.matches;
 }
 
 std::vector<GameObject*> World::RootObjects(int sceneId) const {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -37,19 +39,20 @@ public:
     std::vector<GameObject*> RootObjects(int sceneId) const;
     std::size_t objectCount() const { return objects_.size(); }
 
+    // Components of type T (or derived), in creation order. The renderer asks several times a
+    // frame, so matches are cached per type until a component is added or destroyed.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : CachedOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                out.push_back(static_cast<T*>(c));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && !c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : CachedOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy())) return static_cast<T*>(c);
         return nullptr;
     }
 
@@ -84,6 +87,7 @@ private:
     void DestroyObjectTree(GameObject* object);
     void FinishComponent(Component* c);
     void Compact();
+    const std::vector<Component*>& CachedOfType(std::type_index type, bool (*matches)(Component*)) const;
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
@@ -92,6 +96,13 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     int activeSceneId_ = 0;
     bool needsCompact_ = false;
+    // Bumped whenever a component joins or leaves, which is what invalidates the type cache.
+    std::uint64_t componentsVersion_ = 0;
+    struct TypeCache {
+        std::uint64_t version;
+        std::vector<Component*> matches;
+    };
+    mutable std::unordered_map<std::type_index, TypeCache> typeCache_;
 };
 
 }  // namespace vantor

@@ -172,3 +172,20 @@ TEST(Lifecycle, ApplicationPauseReachesActiveComponentsAndFlushesPreferences) {
     engine.SetApplicationPaused(false);
     EXPECT_EQ(j, (std::vector<std::string>{"on:Pause", "on:Resume"}));
 }
+
+TEST(Lifecycle, FindObjectsOfTypeFollowsComponentsComingAndGoing) {
+    std::vector<std::string> j;
+    Engine engine;
+    World& world = engine.world();
+    auto* first = GameObject::Create("first")->AddComponent<Recorder>(j);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), std::vector<Recorder*>{first});
+    auto* second = GameObject::Create("second")->AddComponent<Recorder>(j);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{first, second})) << "a new one after a query";
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), std::vector<Recorder*>{first});
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(true).size(), 2u);
+    world.Destroy(first);
+    engine.Tick(kFrame);
+    EXPECT_TRUE(world.FindObjectsOfType<Recorder>().empty()) << "a destroyed one is gone";
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(true), second);
+}
