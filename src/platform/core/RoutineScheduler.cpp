@@ -20,8 +20,10 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
     Resume(e);
+    // Read the outcome before compacting: a routine that already finished is freed there.
+    const RoutineId id = e.wait.finished || e.stopped ? 0 : e.id;
     Compact();
-    return e.wait.finished || e.stopped ? 0 : e.id;
+    return id;
 }
 
 void RoutineScheduler::Resume(Entry& e) {

@@ -205,3 +205,53 @@ TEST_F(Fixture, DelayedCallOfADestroyedComponentNeverRuns) {
     RunFrames(5);
     EXPECT_FALSE(ran);
 }
+
+namespace {
+
+// Starts a routine that returns before its first wait from the callback named by `when`,
+// the way a screen's click handler or a controller's Start often does.
+class StartsAnInstantRoutine : public Component {
+public:
+    enum class When { Start, Update };
+    When when = When::Start;
+    std::vector<RoutineId> ids;
+    int bodiesRun = 0;
+    void Start() override {
+        if (when == When::Start) StartOne();
+    }
+    void Update() override {
+        if (when == When::Update && ids.empty()) StartOne();
+    }
+
+private:
+    void StartOne() {
+        ids.push_back(StartCoroutine([](int& ran) -> Routine {
+            ++ran;
+            co_return;
+        }(bodiesRun)));
+    }
+};
+
+}  // namespace
+
+TEST_F(Fixture, ARoutineThatFinishesAtOnceFromInsideACallbackIsReportedFinished) {
+    for (auto when : {StartsAnInstantRoutine::When::Start, StartsAnInstantRoutine::When::Update}) {
+        auto* starter = GameObject::Create("starter")->AddComponent<StartsAnInstantRoutine>();
+        starter->when = when;
+        RunFrames(2);
+        ASSERT_EQ(starter->ids.size(), 1u);
+        EXPECT_EQ(starter->ids[0], 0u) << "nothing is left running";
+        EXPECT_EQ(starter->bodiesRun, 1);
+        EXPECT_EQ(engine.routines().runningCount(), 0u);
+        engine.world().Destroy(starter->gameObject());
+        RunFrames(1);
+    }
+    // And straight from outside any callback.
+    int ran = 0;
+    EXPECT_EQ(host->StartCoroutine([](int& r) -> Routine {
+        ++r;
+        co_return;
+    }(ran)),
+              0u);
+    EXPECT_EQ(ran, 1);
+}
