@@ -75,6 +75,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    std::size_t worldIndex_ = 0;  // slot in the World's update list, so leaving it is O(1)
 };
 
 }  // namespace vantor

@@ -87,6 +87,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
+    bool dying_ = false;  // its tree is being destroyed: it and everything under it count as inactive
 };
 
 }  // namespace vantor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <spdlog/spdlog.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -153,6 +154,10 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (IsDestroyed() || (newParent && newParent->IsDestroyed())) {
+        spdlog::error("SetParent: '{}' or its new parent is already destroyed", gameObject()->name());
+        return;
+    }
     const Vector3 p = position();
     const Quaternion r = rotation();
     const Vector3 s = lossyScale();

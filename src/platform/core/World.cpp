@@ -18,6 +18,11 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     GameObject* raw = object.get();
     objects_.push_back(object);
     raw->transform_ = raw->AddComponent<Transform>();
+    if (parent && parent->IsDestroyed()) {
+        // A pointer kept past its object's end: a child there would dangle.
+        spdlog::error("CreateGameObject: parent of '{}' is destroyed; creating it at the root", raw->name());
+        parent = nullptr;
+    }
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
@@ -28,6 +33,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 
 void World::OnComponentAttached(GameObject* object, Component* component) {
     component->gameObject_ = object;
+    component->worldIndex_ = components_.size();
     components_.push_back(component);
     ++componentsVersion_;
     RefreshComponent(component);
@@ -61,7 +67,7 @@ void World::RefreshActivation(GameObject* object) {
 
 void World::RefreshSubtree(GameObject* object, bool parentActive) {
     if (object->IsDestroyed()) return;
-    const bool active = parentActive && object->activeSelf_;
+    const bool active = parentActive && object->activeSelf_ && !object->dying_;
     const bool changed = active != object->activeInHierarchy_;
     object->activeInHierarchy_ = active;
     if (changed || active) {
@@ -69,7 +75,8 @@ void World::RefreshSubtree(GameObject* object, bool parentActive) {
         std::vector<Handle<Component>> comps(object->components_.begin(), object->components_.end());
         for (auto& h : comps) {
             if (Component* c = h.get()) {
-                if (!active) engine_.routines().StopAll(c);
+                // Read the state afresh: an earlier component's callback may have moved us.
+                if (!object->activeInHierarchy_) engine_.routines().StopAll(c);
                 RefreshComponent(c);
             }
         }
@@ -77,8 +84,12 @@ void World::RefreshSubtree(GameObject* object, bool parentActive) {
     if (!changed) return;
     std::vector<Handle<GameObject>> children;
     for (Transform* t : object->transform_->children_) children.emplace_back(t->gameObject());
-    for (auto& h : children)
-        if (GameObject* child = h.get()) RefreshSubtree(child, object->activeInHierarchy_);
+    for (auto& h : children) {
+        GameObject* child = h.get();
+        // A callback above may have moved the child elsewhere; its new parent decides for it.
+        if (child && child->transform_->parent_ == object->transform_)
+            RefreshSubtree(child, object->activeInHierarchy_);
+    }
 }
 
 void World::RunStarts() {
@@ -178,35 +189,59 @@ void World::FinishComponent(Component* c) {
     engine_.delayedCalls().CancelAll(c);
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) components_[c->worldIndex_] = nullptr;
     ++componentsVersion_;
     needsCompact_ = true;
 }
 
-void World::DestroyObjectTree(GameObject* root) {
-    if (root->IsDestroyed()) return;
-    // Collect the subtree parent first; disable everything, then destroy everything.
+namespace {
+
+// The objects under `root` (itself included) as they are now, parents first.
+std::vector<GameObject*> CurrentTree(GameObject* root) {
     std::vector<GameObject*> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (Transform* t : tree[i]->transform_->children_) tree.push_back(t->gameObject());
-    for (GameObject* go : tree) {
-        for (auto& c : go->components_)
-            if (c->enabledReported_) {
-                c->enabledReported_ = false;
-                c->OnDisable();
-            }
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const Transform* t = tree[i]->transform();
+        for (std::size_t c = 0; c < t->childCount(); ++c) tree.push_back(t->GetChild(c)->gameObject());
     }
+    return tree;
+}
+
+}  // namespace
+
+void World::DestroyObjectTree(GameObject* root) {
+    if (root->IsDestroyed() || root->dying_) return;
+    // Callbacks of a dying tree may change it. The rule: whatever is moved out from under the
+    // root before its turn lives on; whatever is created under it dies with it.
+    //
+    // Disabling runs through the normal activation walk, so a child re-parented away from
+    // inside OnDisable is judged by its new parent, and objects created under the tree start
+    // inactive (no Awake, hence no OnDestroy).
+    root->dying_ = true;
+    RefreshActivation(root);
+    // OnDestroy may add objects or components to the tree; walk it again until nothing is left.
+    for (bool finishedAny = true; finishedAny;) {
+        finishedAny = false;
+        for (GameObject* go : CurrentTree(root)) {
+            // Scripts first: their OnDestroy still sees a working transform.
+            std::vector<Handle<Component>> comps;
+            for (auto& c : go->components_)
+                if (c.get() != go->transform_) comps.emplace_back(c.get());
+            comps.emplace_back(go->transform_);
+            for (auto& h : comps) {
+                Component* c = h.get();
+                if (!c || c->gameObject_ != go || !go->transform_->IsChildOf(root->transform_)) continue;
+                FinishComponent(c);
+                finishedAny = true;
+            }
+        }
+    }
+    const std::vector<GameObject*> tree = CurrentTree(root);
+    root->transform_->DetachFromParent();
     for (GameObject* go : tree) {
-        // Copy: OnDestroy may not add components to a dying object, but be defensive.
-        auto comps = go->components_;
-        for (auto& c : comps)
-            if (!c->IsDestroyed()) FinishComponent(c.get());
         go->destroyed_ = true;
         go->activeInHierarchy_ = false;
+        go->transform_->children_.clear();
     }
-    root->transform_->DetachFromParent();
-    for (GameObject* go : tree) go->transform_->children_.clear();
     needsCompact_ = true;
 }
 
@@ -214,6 +249,7 @@ void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
     // Move dying objects out before releasing them: their destructors must not see the list mid-erase.
     std::vector<std::shared_ptr<GameObject>> dead;
     std::erase_if(objects_, [&](auto& o) {
@@ -224,7 +260,10 @@ void World::Compact() {
 }
 
 void World::DestroyScene(int sceneId) {
-    for (GameObject* root : RootObjects(sceneId)) DestroyObjectTree(root);
+    // Callbacks may leave new roots in the dying scene (a child moved to the root keeps its
+    // scene), so look again until none is left.
+    for (auto roots = RootObjects(sceneId); !roots.empty(); roots = RootObjects(sceneId))
+        for (GameObject* root : roots) DestroyObjectTree(root);
     Compact();
 }
 

@@ -189,3 +189,111 @@ TEST(Lifecycle, FindObjectsOfTypeFollowsComponentsComingAndGoing) {
     EXPECT_TRUE(world.FindObjectsOfType<Recorder>().empty()) << "a destroyed one is gone";
     EXPECT_EQ(world.FindObjectOfType<Recorder>(true), second);
 }
+
+namespace {
+
+// Counts the frames it is updated in, so a survivor can be seen to live on.
+struct FrameCounter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+// Changes the tree it belongs to from inside its own teardown.
+struct TreeChanger : Component {
+    enum class What { MoveSelfAwayOnDisable, MoveSelfAwayBeforeDestroy, ChildUnderDyingOnDestroy, ChildUnderDyingOnDisable };
+    What what{};
+    Handle<GameObject> refuge;   // where to move to
+    Handle<GameObject> created;  // what it made
+    void OnDisable() override {
+        if (what == What::MoveSelfAwayOnDisable && refuge) transform()->SetParent(refuge->transform());
+        if (what == What::ChildUnderDyingOnDisable) Make();
+    }
+    void OnDestroy() override {
+        // Moves its object's first child out of the tree before the child's turn comes.
+        if (what == What::MoveSelfAwayBeforeDestroy && refuge && transform()->childCount() > 0)
+            transform()->GetChild(0)->SetParent(refuge->transform());
+        if (what == What::ChildUnderDyingOnDestroy) Make();
+    }
+
+private:
+    void Make() {
+        GameObject* go = engine().world().CreateGameObject("late child", transform());
+        go->AddComponent<FrameCounter>();
+        created = go;
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, ChildrenMovedOutOfADyingTreeLiveOnAndChildrenMadeInsideItDieWithIt) {
+    using W = TreeChanger::What;
+    for (W what : {W::MoveSelfAwayOnDisable, W::MoveSelfAwayBeforeDestroy}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        Engine engine;
+        GameObject* refuge = GameObject::Create("refuge");
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* child = engine.world().CreateGameObject("child", parent->transform());
+        auto* counter = child->AddComponent<FrameCounter>();
+        // The component that acts sits on the child (its own OnDisable) or on the parent (its OnDestroy).
+        auto* changer = (what == W::MoveSelfAwayOnDisable ? child : parent)->AddComponent<TreeChanger>();
+        changer->what = what;
+        changer->refuge = refuge;
+        Handle<GameObject> childHandle(child);
+        engine.Tick(kFrame);
+
+        engine.world().Destroy(parent);
+        engine.Tick(kFrame);
+        ASSERT_TRUE(childHandle) << "moved away before its turn, the child survives";
+        ASSERT_EQ(refuge->transform()->childCount(), 1u);
+        EXPECT_EQ(refuge->transform()->GetChild(0), child->transform());
+        EXPECT_EQ(child->transform()->position(), (Vector3{0, 0, 0}));
+        EXPECT_TRUE(child->activeInHierarchy());
+        const int before = counter->updates;
+        engine.Tick(kFrame);
+        EXPECT_EQ(counter->updates, before + 1) << "and keeps getting its callbacks";
+        EXPECT_EQ(GameObject::Find("parent"), nullptr);
+    }
+    for (W what : {W::ChildUnderDyingOnDestroy, W::ChildUnderDyingOnDisable}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        Engine engine;
+        GameObject* parent = GameObject::Create("parent");
+        auto* changer = parent->AddComponent<TreeChanger>();
+        changer->what = what;
+        engine.Tick(kFrame);
+        engine.world().Destroy(parent);
+        engine.Tick(kFrame);
+        EXPECT_FALSE(changer->created) << "made under a dying object, it dies with it";
+        EXPECT_EQ(GameObject::Find("late child"), nullptr);
+        engine.Tick(kFrame);
+        EXPECT_EQ(engine.world().objectCount(), 0u);
+    }
+}
+
+TEST(Lifecycle, ADestroyedObjectCannotBecomeAParent) {
+    // Both die in one frame; the second one's OnDestroy still holds a raw pointer to the first.
+    struct UsesTheDead : Component {
+        GameObject* dead = nullptr;
+        Handle<GameObject> bystander;
+        Handle<GameObject>* made = nullptr;
+        void OnDestroy() override {
+            bystander->transform()->SetParent(dead->transform());
+            *made = engine().world().CreateGameObject("made", dead->transform());
+        }
+    };
+    Handle<GameObject> made;
+    Engine engine;
+    GameObject* first = GameObject::Create("first");
+    GameObject* bystander = GameObject::Create("bystander");
+    auto* user = GameObject::Create("second")->AddComponent<UsesTheDead>();
+    user->dead = first;
+    user->bystander = bystander;
+    user->made = &made;
+    engine.Tick(kFrame);
+    engine.world().Destroy(first);
+    engine.world().Destroy(user->gameObject());
+    engine.Tick(kFrame);
+    EXPECT_EQ(bystander->transform()->parent(), nullptr) << "a dead parent is refused";
+    EXPECT_EQ(bystander->transform()->position(), (Vector3{0, 0, 0}));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->transform()->parent(), nullptr) << "made at the root instead";
+}
