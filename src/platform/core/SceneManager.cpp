@@ -28,8 +28,21 @@ std::optional<int> SceneManager::Resolve(std::string_view name) const {
 bool SceneManager::LoadScene(std::string_view name) {
     auto index = Resolve(name);
     if (!index) return false;
-    request_ = Request{*index, nullptr};
+    Replace(Request{*index, nullptr});
     return true;
+}
+
+void SceneManager::Replace(Request next) {
+    if (request_ && request_->operation) {
+        // Whoever waits on the old operation must not wait forever.
+        AsyncOperation& old = *request_->operation;
+        spdlog::info("background load of '{}' superseded by a load of '{}'",
+                     entries_[static_cast<std::size_t>(request_->buildIndex)].name,
+                     entries_[static_cast<std::size_t>(next.buildIndex)].name);
+        old.superseded_ = true;
+        old.done_ = true;
+    }
+    request_ = std::move(next);
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
@@ -38,7 +51,7 @@ bool SceneManager::LoadScene(int buildIndex) {
                       sceneCountInBuildSettings() - 1, active_.name);
         return false;
     }
-    request_ = Request{buildIndex, nullptr};
+    Replace(Request{buildIndex, nullptr});
     return true;
 }
 
@@ -82,9 +95,12 @@ void SceneManager::ProcessLoads() {
 
 void SceneManager::Activate(int buildIndex) {
     World& world = engine_.world();
+    const Scene next{++lastSceneId_, buildIndex, entries_[static_cast<std::size_t>(buildIndex)].name};
+    // Objects that callbacks create while the old scene unloads belong to the new one;
+    // stamped with the old scene, nothing would ever destroy them.
+    world.activeSceneId(next.id);
     world.DestroyScene(active_.id);
-    active_ = Scene{++lastSceneId_, buildIndex, entries_[static_cast<std::size_t>(buildIndex)].name};
-    world.activeSceneId(active_.id);
+    active_ = next;
     spdlog::info("scene '{}' (build index {}) loaded", active_.name, buildIndex);
     entries_[static_cast<std::size_t>(buildIndex)].builder(engine_, active_);
 }

@@ -24,13 +24,17 @@ struct Scene {
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
+    // Also true once a later load request replaced this one (then superseded() is true and
+    // its scene never activates), so a routine waiting on it always ends.
     bool isDone() const { return done_; }
+    bool superseded() const { return superseded_; }
     bool allowSceneActivation = true;
 
 private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
+    bool superseded_ = false;
 };
 
 class SceneManager {
@@ -66,6 +70,8 @@ private:
         std::size_t preloaded = 0;
     };
     std::optional<int> Resolve(std::string_view name) const;
+    // Makes `next` the pending request, ending a background load it replaces.
+    void Replace(Request next);
     void Activate(int buildIndex);
 
     Engine& engine_;

@@ -123,3 +123,79 @@ TEST(Resources, MissingOrMistypedResourcesAreNull) {
     EXPECT_EQ(engine.resources().Load<Sprite>("Sound/shot"), nullptr);
     EXPECT_EQ(engine.resources().Load<AudioClip>("Sound/none"), nullptr);
 }
+
+TEST_F(Scenes, AReplacedBackgroundLoadEndsAsSupersededAndItsWaitersGoOn) {
+    auto host = GameObject::Create("loader");
+    engine.world().DontDestroyOnLoad(host);
+    struct Waiter : Component {};
+    auto* waiter = host->AddComponent<Waiter>();
+    auto op = engine.scenes().LoadSceneAsync("Level");
+    ASSERT_NE(op, nullptr);
+    op->allowSceneActivation = false;
+    bool waitEnded = false;
+    waiter->StartCoroutine([](std::shared_ptr<AsyncOperation> o, bool& ended) -> Routine {
+        co_await WaitUntil{[o] { return o->isDone(); }};
+        ended = true;
+    }(op, waitEnded));
+    engine.Tick(0.1);
+    EXPECT_FALSE(op->isDone());
+
+    ASSERT_TRUE(engine.scenes().LoadScene("Scene01"));
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->superseded());
+    engine.Tick(0.1);
+    engine.Tick(0.1);
+    EXPECT_TRUE(waitEnded);
+    EXPECT_EQ(engine.scenes().GetActiveScene().name, "Scene01");
+    EXPECT_EQ(GameObject::Find("menu object"), nullptr) << "the superseded scene never activates";
+    EXPECT_NE(GameObject::Find("match object"), nullptr);
+
+    // A load that simply completes is not superseded.
+    auto next = engine.scenes().LoadSceneAsync("Level");
+    for (int i = 0; i < 3; ++i) engine.Tick(0.1);
+    EXPECT_TRUE(next->isDone());
+    EXPECT_FALSE(next->superseded());
+}
+
+namespace {
+
+// Leaves something behind while its scene unloads, the way a careless OnDestroy might.
+struct LeavesSomethingBehind : Component {
+    enum class What { NewRootInOnDestroy, NewRootInOnDisable, ChildMovedToTheRoot };
+    What what = What::NewRootInOnDestroy;
+    void OnDisable() override {
+        if (what == What::NewRootInOnDisable) GameObject::Create("left behind");
+        if (what == What::ChildMovedToTheRoot && transform()->childCount() > 0)
+            transform()->GetChild(0)->SetParent(nullptr);
+    }
+    void OnDestroy() override {
+        if (what == What::NewRootInOnDestroy) GameObject::Create("left behind");
+    }
+};
+
+}  // namespace
+
+TEST_F(Scenes, ObjectsMadeWhileASceneUnloadsDoNotOutliveTheNextLoad) {
+    using W = LeavesSomethingBehind::What;
+    for (W what : {W::NewRootInOnDestroy, W::NewRootInOnDisable, W::ChildMovedToTheRoot}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        engine.scenes().LoadScene("Boot");
+        engine.Tick(0.1);
+        GameObject* dropper = GameObject::Create("dropper");
+        dropper->AddComponent<LeavesSomethingBehind>()->what = what;
+        if (what == W::ChildMovedToTheRoot) engine.world().CreateGameObject("left behind", dropper->transform());
+
+        engine.scenes().LoadScene("Level");
+        engine.Tick(0.1);
+        GameObject* left = GameObject::Find("left behind");
+        if (what == W::ChildMovedToTheRoot) {
+            EXPECT_EQ(left, nullptr) << "a root of the unloading scene goes with it";
+        } else {
+            ASSERT_NE(left, nullptr) << "made during the unload, it belongs to the scene being loaded";
+            EXPECT_EQ(left->sceneId(), engine.scenes().GetActiveScene().id);
+        }
+        engine.scenes().LoadScene("Scene01");
+        engine.Tick(0.1);
+        EXPECT_EQ(GameObject::Find("left behind"), nullptr) << "the next load takes it";
+    }
+}
