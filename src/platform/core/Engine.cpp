@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include <random>
 #include <spdlog/spdlog.h>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -24,7 +25,8 @@ public:
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
-    : random_(options.seed),
+    : seed_(options.seed ? *options.seed : std::random_device{}()),
+      random_(seed_),
       prefs_(options.prefs ? std::move(options.prefs) : std::make_unique<MemoryPreferenceStore>()),
       audio_(options.audio ? std::move(options.audio) : std::make_unique<SilentAudioBackend>()),
       routines_(clock_),

@@ -10,8 +10,9 @@
 // ("created on first use") can find their world. Thread: main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/core/AudioBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/DelayedCalls.h"
@@ -29,7 +30,9 @@ namespace vantor {
 class Engine {
 public:
     struct Options {
-        std::uint32_t seed = 0;
+        // Unset: a fresh seed from the system's entropy, so no two launches play alike.
+        // Set it (the game's --seed) to replay a run.
+        std::optional<std::uint32_t> seed{};
         std::unique_ptr<PreferenceStore> prefs{};  // default: in memory
         std::unique_ptr<AudioBackend> audio{};     // default: silent
     };
@@ -54,6 +57,8 @@ public:
     World& world() { return world_; }
     GameClock& time() { return clock_; }
     Random& random() { return random_; }
+    // The seed the generator started from (log it so a run can be replayed).
+    std::uint32_t seed() const { return seed_; }
     PointerInput& input() { return input_; }
     SceneManager& scenes() { return scenes_; }
     Resources& resources() { return resources_; }
@@ -70,6 +75,7 @@ public:
 
 private:
     GameClock clock_;
+    std::uint32_t seed_;
     Random random_;
     PointerInput input_;
     Application application_;
