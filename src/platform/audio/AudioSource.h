@@ -3,7 +3,7 @@
 // Like the engine's: it plays on enable when playOnAwake is set and stops when disabled.
 #include <memory>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/core/AudioBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/core/AudioBackend.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/core/AudioBackend.h"
 
 namespace vantor {
 

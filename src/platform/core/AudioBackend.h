@@ -1,7 +1,7 @@
 #pragma once
-// What the engine asks of the sound hardware. Voices are handles; a stale handle is
-// harmless (IsPlaying false, Stop does nothing). Playback runs on the real clock: slow
-// motion and pause do not stretch sound.
+// What the engine asks of the sound hardware; the back ends live in platform/audio.
+// Voices are handles; a stale handle is harmless (IsPlaying false, Stop does nothing).
+// Playback runs on the real clock: slow motion and pause do not stretch sound.
 #include <cstdint>
 
 namespace vantor {
