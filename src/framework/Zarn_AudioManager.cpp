@@ -41,7 +41,7 @@ void Zarn_AudioManager::musiceOff(bool value) {
     if (Zarn_AudioObject* music = musicAudioObject()) {
         if (value)
             music->Stop();
-        else if (!(isPauseScreenShown && isPauseScreenShown()))
+        else if (!(isPauseScreenRegistered && isPauseScreenRegistered()))
             music->Play(music->audioClip, music->isMusice);
     }
     manager->_musiceOff = value;
@@ -80,9 +80,14 @@ Zarn_AudioObject* Zarn_AudioManager::Play(const std::string& audionName, bool is
 
 Zarn_AudioObject* Zarn_AudioManager::Play(const std::string& audionName, bool isMusice, bool isOnlyOne) {
     const std::string path = (isMusice ? "Musice/" : "Sound/") + audionName;
-    auto clip = engine().resources().Load<AudioClip>(path);
+    std::string failure;
+    auto clip = engine().resources().Load<AudioClip>(path, failure);
     if (!clip) {
-        spdlog::error("Not Found Audion:{}", path);
+        // Only a loader that failed is worth a line; a path with no clip is simply silent.
+        if (!failure.empty()) {
+            spdlog::warn("{}: {}", path, failure);
+            spdlog::error("Not Found Audion:{}", path);
+        }
         return nullptr;
     }
     return Play(std::move(clip), isMusice, isOnlyOne);

@@ -26,17 +26,18 @@ public:
     static constexpr const char* musiceSaveID = "AudionSetting_MusiceOff";
     static constexpr const char* soundSaveID = "AudionSetting_SoundOff";
 
-    // The pause screen (a higher layer) installs this so that switching music back on while
-    // the game is paused stays silent until the next music cue. Empty means "not shown".
-    static inline std::function<bool()> isPauseScreenShown;
+    // The pause screen (a higher layer) installs this: true while a live pause screen holds
+    // its singleton slot, even when it is hidden. Switching music back on then stays silent
+    // until the next music cue. Empty means "none registered".
+    static inline std::function<bool()> isPauseScreenRegistered;
 
     // The manager, creating "Zarn_AudioManger" (kept across loads) and loading the switches
     // when there is none or the last one was destroyed.
     static Zarn_AudioManager* inter();
 
     static bool musiceOff();
-    // Turning music off stops the music voice; turning it back on restarts it unless the
-    // pause screen is up.
+    // Turning music off stops the music voice; turning it back on restarts it unless a
+    // pause screen is registered.
     static void musiceOff(bool value);
     static bool soundOff();
     static void soundOff(bool value);
@@ -53,8 +54,8 @@ public:
     Zarn_AudioObject* Play(const Zarn_AudioSetting& setting);
     Zarn_AudioObject* Play(const std::string& audionName);
     Zarn_AudioObject* Play(const std::string& audionName, bool isMusice);
-    // Loads "Musice/<name>" or "Sound/<name>". Our resources never throw; finding nothing
-    // is the failure worth reporting, so that is what logs "Not Found Audion:<path>".
+    // Loads "Musice/<name>" or "Sound/<name>". A path holding no audio clip plays nothing,
+    // quietly; a clip that is there but cannot be loaded logs "Not Found Audion:<path>".
     Zarn_AudioObject* Play(const std::string& audionName, bool isMusice, bool isOnlyOne);
     Zarn_AudioObject* Play(std::shared_ptr<AudioClip> clip, bool isMusice, bool isOnlyOne);
     // Kept for callers written against the delayed form; the delay is ignored.

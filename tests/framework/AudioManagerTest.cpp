@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "platform/core/Core.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 using namespace vantor;
 
@@ -22,7 +25,7 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(); }
     void TearDown() override {
-        Zarn_AudioManager::isPauseScreenShown = nullptr;
+        Zarn_AudioManager::isPauseScreenRegistered = nullptr;
         engine.reset();
     }
 
@@ -257,15 +260,15 @@ TEST_F(AudioManagerTest, SwitchedOffCuesReturnNullAndCreateNothing) {
     }
 }
 
-TEST_F(AudioManagerTest, SwitchingMusicBackOnRestartsItUnlessThePauseScreenIsUp) {
+TEST_F(AudioManagerTest, SwitchingMusicBackOnRestartsItUnlessAPauseScreenIsRegistered) {
     struct Case {
         const char* name;
-        bool pauseShown;
+        bool pauseShown;  // a pause screen holds its slot (shown or hidden)
     };
     for (const Case c : {Case{"playing", false}, Case{"paused", true}}) {
         SCOPED_TRACE(c.name);
         StartEngine();
-        Zarn_AudioManager::isPauseScreenShown = [shown = c.pauseShown] { return shown; };
+        Zarn_AudioManager::isPauseScreenRegistered = [shown = c.pauseShown] { return shown; };
         Zarn_AudioObject* music = manager()->Play("menu", true);
         Zarn_AudioManager::musiceOff(true);
         EXPECT_FALSE(Sounding("menu"));
@@ -283,19 +286,26 @@ TEST_F(AudioManagerTest, SwitchingMusicBackOnRestartsItUnlessThePauseScreenIsUp)
     }
 }
 
-TEST_F(AudioManagerTest, AMissingOrWrongTypedClipLogsItsPathAndPlaysNothing) {
+TEST_F(AudioManagerTest, AMissingOrWrongTypedClipPlaysNothingQuietlyAndAnUnreadableOneLogsItsPath) {
     engine->resources().Register("Sound/crosshair", std::make_shared<Texture>("crosshair", 4, 4));
+    test::TempDir folder;
+    std::filesystem::create_directories(folder / "Sound");
+    std::ofstream(folder / "Sound" / "broken.wav") << "not a wave file";
+    engine->resources().AddLoader(std::make_unique<FolderResourceLoader>(folder.Path()));
     struct Case {
         const char* name;
         bool music;
         const char* path;
+        bool logged;
     };
-    for (const Case c : {Case{"nope", false, "Sound/nope"}, Case{"nope", true, "Musice/nope"},
-                         Case{"crosshair", false, "Sound/crosshair"}, Case{"shot", true, "Musice/shot"}}) {
+    for (const Case c : {Case{"nope", false, "Sound/nope", false}, Case{"nope", true, "Musice/nope", false},
+                         Case{"crosshair", false, "Sound/crosshair", false}, Case{"shot", true, "Musice/shot", false},
+                         Case{"broken", false, "Sound/broken", true}}) {
         SCOPED_TRACE(c.path);
         test::LogCapture log;
         EXPECT_EQ(manager()->Play(c.name, c.music, false), nullptr);
-        EXPECT_EQ(log.Count(spdlog::level::err, std::string("Not Found Audion:") + c.path), 1u);
+        EXPECT_EQ(log.Count(spdlog::level::err, std::string("Not Found Audion:") + c.path), c.logged ? 1u : 0u);
+        EXPECT_EQ(log.Count(spdlog::level::err, "Not Found Audion:"), c.logged ? 1u : 0u);
     }
     EXPECT_TRUE(audio->records().empty());
     EXPECT_EQ(voiceCount(), 0u);

@@ -63,7 +63,7 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
-std::shared_ptr<Asset> FolderResourceLoader::Load(std::string_view path, AssetType type) {
+std::shared_ptr<Asset> FolderResourceLoader::Load(std::string_view path, AssetType type, std::string& failure) {
     if (!IsSafeRelative(path)) return nullptr;
     const std::filesystem::path base = root_ / std::string(path);
     const std::string name = base.filename().string();
@@ -79,6 +79,10 @@ std::shared_ptr<Asset> FolderResourceLoader::Load(std::string_view path, AssetTy
                 const auto file = with(ext);
                 if (!std::filesystem::is_regular_file(file, ec)) continue;
                 const float length = WavDurationSeconds(file);
+                if (std::string_view(ext) == ".wav" && length < 0) {
+                    failure = file.filename().string() + " is not a readable PCM WAV file";
+                    return nullptr;
+                }
                 // Ogg lengths are only known once decoded; the audio back end reports playing state.
                 return std::make_shared<AudioClip>(name, length > 0 ? length : 0.0f, file);
             }
@@ -89,7 +93,7 @@ std::shared_ptr<Asset> FolderResourceLoader::Load(std::string_view path, AssetTy
             int w = 0, h = 0;
             if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
             if (!PngSize(file, w, h)) {
-                spdlog::warn("resource '{}' is not a readable PNG", std::string(path));
+                failure = file.filename().string() + " is not a readable PNG file";
                 return nullptr;
             }
             auto texture = std::make_shared<Texture>(name, w, h, file);
@@ -108,14 +112,25 @@ void Resources::Register(std::string path, std::shared_ptr<Asset> asset) {
 }
 
 std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetType type) {
+    std::string failure;
+    auto asset = Load(path, type, failure);
+    if (!failure.empty()) spdlog::warn("resource '{}' cannot be loaded: {}", std::string(path), failure);
+    return asset;
+}
+
+std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetType type, std::string& failure) {
+    failure.clear();
     const std::string key = CacheKey(path, type);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     for (auto& loader : loaders_) {
-        if (auto asset = loader->Load(path, type)) {
+        std::string why;
+        if (auto asset = loader->Load(path, type, why)) {
             if (asset->type() != type) continue;
             cache_[key] = asset;
             return asset;
         }
+        // A later loader may still have it; report the first failure only if none does.
+        if (failure.empty()) failure = std::move(why);
     }
     return nullptr;
 }

@@ -16,8 +16,9 @@ namespace vantor {
 class ResourceLoader {
 public:
     virtual ~ResourceLoader() = default;
-    // nullptr when this loader has nothing at `path` for `type`.
-    virtual std::shared_ptr<Asset> Load(std::string_view path, AssetType type) = 0;
+    // nullptr when this loader has nothing at `path` for `type`. When something is there
+    // but cannot be read as that type, also says why in `failure`.
+    virtual std::shared_ptr<Asset> Load(std::string_view path, AssetType type, std::string& failure) = 0;
 };
 
 // Loads from a folder: audio "path.wav|.ogg", textures and sprites "path.png".
@@ -26,7 +27,7 @@ public:
 class FolderResourceLoader final : public ResourceLoader {
 public:
     explicit FolderResourceLoader(std::filesystem::path root) : root_(std::move(root)) {}
-    std::shared_ptr<Asset> Load(std::string_view path, AssetType type) override;
+    std::shared_ptr<Asset> Load(std::string_view path, AssetType type, std::string& failure) override;
 
 private:
     std::filesystem::path root_;
@@ -37,9 +38,15 @@ public:
     void Register(std::string path, std::shared_ptr<Asset> asset);
     void AddLoader(std::unique_ptr<ResourceLoader> loader) { loaders_.push_back(std::move(loader)); }
 
+    // Logs a loader's failure (something unreadable at the path); finding nothing is quiet.
     std::shared_ptr<Asset> Load(std::string_view path, AssetType type);
     template <class T>
     std::shared_ptr<T> Load(std::string_view path);
+    // The same, but a loader's failure is handed to the caller in `failure` instead of the
+    // log (empty when the path simply holds no such asset).
+    std::shared_ptr<Asset> Load(std::string_view path, AssetType type, std::string& failure);
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path, std::string& failure);
 
 private:
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
@@ -68,6 +75,11 @@ struct AssetTypeOf<Material> {
 template <class T>
 std::shared_ptr<T> Resources::Load(std::string_view path) {
     return std::dynamic_pointer_cast<T>(Load(path, AssetTypeOf<T>::value));
+}
+
+template <class T>
+std::shared_ptr<T> Resources::Load(std::string_view path, std::string& failure) {
+    return std::dynamic_pointer_cast<T>(Load(path, AssetTypeOf<T>::value, failure));
 }
 
 // Reads the duration of a PCM WAV file; nullopt-like -1 when it is not one.
