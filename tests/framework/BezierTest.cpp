@@ -81,6 +81,37 @@ TEST_F(PathFixture, GetPointInCurveWrapsAClosedPathAndHoldsAnOpenOne) {
     ExpectNear(closed->GetPointInCurve(1.25f), closed->GetPointInCurve(0.25f));
 }
 
+TEST_F(PathFixture, ParameterIsSharedOutBySegmentLength) {
+    // Inside a corner-to-corner segment the plain cubic parameter u puts the point at
+    // smoothstep(u) of the way, not at u: the path is not re-spaced by length inside a segment.
+    auto corner = [](Vector3 a, Vector3 b, float u) { return a + (b - a) * (3 * u * u - 2 * u * u * u); };
+    struct Case {
+        const char* name;
+        bool closed;
+        float t;
+        Vector3 want;
+    };
+    // Open: sides 2 then 6, shares 0.25 and 0.75. Closed 2 x 6 rectangle: shares 1/8, 3/8, 1/8, 3/8.
+    // Had every segment been given an equal share, none of these would land where they do.
+    const std::vector<Case> cases = {
+        {"middle of the short side", false, 0.125f, {1, 0, 0}},
+        {"the short side's end", false, 0.25f, {2, 0, 0}},
+        {"a third into the long side", false, 0.5f, corner({2, 0, 0}, {2, 6, 0}, 1.0f / 3)},
+        {"closed: middle of the first long side", true, 0.3125f, {2, 3, 0}},
+        {"closed: a third into the way back", true, 0.75f, corner({0, 6, 0}, {0, 0, 0}, 1.0f / 3)},
+        // Below -1 the whole turns are dropped first: -1.25 is 0.75, -2.6875 is 0.3125.
+        {"closed: -1.25 wraps to 0.75", true, -1.25f, corner({0, 6, 0}, {0, 0, 0}, 1.0f / 3)},
+        {"closed: -2.6875 wraps to 0.3125", true, -2.6875f, {2, 3, 0}},
+        {"closed: -0.25 wraps to 0.75", true, -0.25f, corner({0, 6, 0}, {0, 0, 0}, 1.0f / 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zarn_BezierCurve* path = c.closed ? MakePath({{0, 0, 0}, {2, 0, 0}, {2, 6, 0}, {0, 6, 0}}, true)
+                                          : MakePath({{0, 0, 0}, {2, 0, 0}, {2, 6, 0}}, false);
+        ExpectNear(path->GetPointInCurve(c.t), c.want);
+    }
+}
+
 TEST_F(PathFixture, FewerThanTwoPointsGiveTheCurvesOwnPosition) {
     auto* curve = GameObject::Create("lonely")->AddComponent<Zarn_BezierCurve>();
     curve->transform()->position({3, 4, 5});

@@ -26,7 +26,8 @@ TEST(ZarnTools, TimeStringPadsEachPartAndShowsTheRequestedParts) {
     for (const Case& c : cases) EXPECT_EQ(Zarn_Tools::TimeString(c.seconds, c.parts), c.text) << c.seconds << "," << c.parts;
     EXPECT_EQ(Zarn_Tools::TimeString(3725), "01:02:05");
     EXPECT_EQ(Zarn_Tools::TimeString(36000), "10:00:00");
-    EXPECT_FALSE(Zarn_Tools::TimeString(INT_MIN).empty());
+    // INT_MIN: -596523 h, then -848 s left: -14 min and -8 s, each part keeping its sign.
+    EXPECT_EQ(Zarn_Tools::TimeString(INT_MIN), "-596523:-14:-8");
     EXPECT_EQ(Zarn_Tools::TimeString(INT_MAX), "596523:14:07");
 }
 

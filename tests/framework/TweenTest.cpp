@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +193,35 @@ TEST(TweenRuntime, StartValueAndSlicesPlaceTracksOnTheTimeline) {
     EXPECT_NEAR(early->localPosition().x, 1, kEps) << "outside its slice a track is left alone";
 }
 
+TEST(TweenRuntime, RandomStartValueStartsSomewhereInTheTimelineFromTheSeed) {
+    std::set<float> starts;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Engine::Options options;
+        options.seed = seed;
+        Engine engine(std::move(options));
+        engine.time().timeScale(0);  // frozen: the first frame shows exactly where play began
+        Transform* target = GameObject::Create("target")->transform();
+        auto* rt = Build<Zarn_TweenRuntime>("twinkle", [&](Zarn_TweenRuntime& r) {
+            r.animationTime = 4;  // a draw scaled by the length would leave [0, 1]
+            r.randomStartValue = true;
+            r.playType = Zarn_TweenRuntime::PlayType::Loop;
+            r.tweens.push_back(MoveX(target));
+        });
+        Random sameSeed(seed);
+        const float want = sameSeed.Range(0.0f, 1.0f);
+        EXPECT_FLOAT_EQ(rt->startValue, want) << "drawn from the engine's seeded generator";
+        EXPECT_GE(rt->startValue, 0);
+        EXPECT_LE(rt->startValue, 1);
+
+        engine.Tick(kStep);
+        EXPECT_NEAR(rt->currentTimeValue(), want, kEps) << "the play started from the drawn value";
+        EXPECT_NEAR(target->localPosition().x, want, kEps);
+        starts.insert(rt->startValue);
+    }
+    EXPECT_EQ(starts.size(), 6u) << "each seed gives its own start";
+}
+
 TEST(TweenRuntime, ZeroLengthTweensFinishOnTheirFirstFrame) {
     Engine engine;
     engine.time().timeScale(0);  // paused: no time passes, so elapsed / length would be 0 / 0
@@ -255,12 +285,18 @@ TEST(TweenRuntime, ScrubbingSamplesTracksWithoutTouchingAStoppedPlay) {
 
 TEST(TweenRuntime, SetFirstTweenValueChangesOnlyTheFirstTrack) {
     Engine engine;
+    // Without tracks the values go nowhere: no track is made up to hold them, and the
+    // timeline still runs to its end and reports it.
     auto* none = Build<Zarn_TweenRuntime>("no tracks", [](Zarn_TweenRuntime&) {});
+    int finishes = 0;
+    none->AddOnFinished([&] { ++finishes; });
     none->SetFirstTweenValue(Vector3{1, 2, 3}, Vector3{4, 5, 6});
     none->SetFirstTweenValue(Color::black(), Color::clear());
     none->SetFirstTweenValue(2.0f, 3.0f);
-    EXPECT_TRUE(none->tweens.empty());
     EXPECT_EQ(none->firstTween(), nullptr);
+    for (int i = 0; i < 4; ++i) engine.Tick(kStep);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_FALSE(none->isPlaying());
 
     auto* two = Build<Zarn_TweenRuntime>("two tracks", [](Zarn_TweenRuntime& r) { r.tweens.resize(2); });
     two->SetFirstTweenValue(Vector3{1, 2, 3}, Vector3{4, 5, 6});
@@ -481,5 +517,70 @@ TEST(SingleTween, RandomStartDelaysEachPlayWithinItsLength) {
     while (engine.time().time() + kStep < tween->playTimeNote) {
         engine.Tick(kStep);
         EXPECT_FLOAT_EQ(graphic->color().a, 0.25f) << "holds the start value during the delay";
+    }
+}
+
+TEST(SingleTween, LgnoreTimeScaleClearRunsOnRealTimeThroughSlowMotion) {
+    struct Case {
+        const char* name;
+        bool lgnoreTimeScale;
+        float wantHalf, wantEnd;  // x after 0.5 and 1 real seconds of a 1 s tween
+        bool playingAtEnd;
+    };
+    const Case cases[] = {
+        {"clear: real-time clock, done in its real length", false, 0.5f, 1, false},
+        {"set: game clock, barely moves at 0.01", true, 0.005f, 0.01f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        engine.time().timeScale(0.01f);  // the bullet-camera slow motion
+        auto* tween = Build<Zarn_PositionTween>("bullet", [&](Zarn_PositionTween& t) {
+            t.curve = AnimationCurve::Linear(0, 0, 1, 1);
+            t.toVector = {1, 0, 0};
+            t.lgnoreTimeScale = c.lgnoreTimeScale;
+        });
+        int finishes = 0;
+        tween->AddOnFinished([&] { ++finishes; });
+        engine.Tick(kStep);
+        engine.Tick(kStep);
+        EXPECT_NEAR(tween->value().x, c.wantHalf, kEps);
+        engine.Tick(kStep);
+        engine.Tick(kStep);
+        EXPECT_NEAR(tween->value().x, c.wantEnd, kEps);
+        EXPECT_EQ(tween->isPlaying(), c.playingAtEnd);
+        EXPECT_EQ(finishes, c.playingAtEnd ? 0 : 1);
+    }
+}
+
+TEST(SingleTween, PlayTypesLoopBounceOrStopFrameByFrame) {
+    using PT = Zarn_TweenBase::PlayType;
+    struct Case {
+        const char* name;
+        PT type;
+        std::vector<float> x;  // after each 0.25 s frame of a 1 s tween from 0 to 1
+        int finishes;
+    };
+    const std::vector<Case> cases = {
+        {"ping-pong turns round and comes back", PT::PingPong, {.25f, .5f, .75f, 1, .75f, .5f, .25f, 0, .25f, .5f}, 0},
+        {"loop shows the end then starts over", PT::Loop, {.25f, .5f, .75f, 1, .25f, .5f, .75f, 1, .25f, .5f}, 0},
+        {"one stops on the end", PT::One, {.25f, .5f, .75f, 1, 1, 1, 1, 1, 1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        int finishes = 0;
+        auto* tween = Build<Zarn_PositionTween>("target", [&](Zarn_PositionTween& t) {
+            t.playType = c.type;
+            t.curve = AnimationCurve::Linear(0, 0, 1, 1);
+            t.toVector = {1, 0, 0};
+        });
+        tween->AddOnFinished([&] { ++finishes; });
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            engine.Tick(kStep);
+            EXPECT_NEAR(tween->value().x, c.x[i], kEps) << "frame " << i + 1;
+        }
+        EXPECT_EQ(finishes, c.finishes);
+        EXPECT_EQ(tween->isPlaying(), c.finishes == 0);
     }
 }
