@@ -7,17 +7,31 @@
 //  - Reading a missing key, or a key stored with another type, returns the caller's default.
 //  - A setter is durable against the process being killed as soon as it returns;
 //    Save() makes everything written so far durable against power loss too.
-//  - No method throws; storage failures are logged and the call degrades to a no-op
-//    (a getter then returns its default).
+//  - No method throws; storage failures are logged, and state() tells what the player
+//    must be told about their progress.
 // Thread: the game's main thread only.
 #include <string>
 #include <string_view>
 
 namespace vantor {
 
+// Whether the player's progress is safe, as the game must tell them.
+enum class StorageState {
+    Saved,        // every change is on disk
+    Pending,      // some changes could not be written yet: kept in memory, retried on each write
+    MemoryOnly,   // the data folder cannot hold a file: nothing this session does is kept
+    Unavailable,  // the saved file exists but cannot be opened: nothing of it was read
+};
+
+// The player-facing sentence for a state, empty for Saved.
+std::string StorageProblemText(StorageState state);
+
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
+
+    // Stores that only live in memory by design (tests) report Saved.
+    virtual StorageState state() const { return StorageState::Saved; }
 
     virtual int GetInt(std::string_view key, int defaultValue = 0) = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) = 0;

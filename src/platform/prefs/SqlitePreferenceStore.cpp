@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <spdlog/spdlog.h>
@@ -39,6 +40,11 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 bool IsDamage(int rc) noexcept {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsBusy(int rc) noexcept {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 std::string Describe(sqlite3* db, int rc) {
@@ -184,18 +190,21 @@ struct SqlitePreferenceStore::Statements {
     StatementPtr removeAll;
 };
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, std::chrono::milliseconds busyTimeout)
+    : file_(std::move(file)), busyTimeout_(busyTimeout), wait_(busyTimeout) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     Disconnect();
 }
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file) {
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
-    if (file.has_parent_path()) {
-        std::error_code ec;  // A failure here surfaces, with a better message, in Connect.
-        fs::create_directories(file.parent_path(), ec);
-    }
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file,
+                                                                    std::chrono::milliseconds busyTimeout) {
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, busyTimeout));
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // Connect says why if not
+    // A file that is there holds the player's progress: it may fail to open, but it must
+    // never be silently swapped for an empty store.
+    const bool existed = fs::is_regular_file(file, ec);
     std::string why;
     switch (store->Connect(file.string(), why)) {
         case ConnectResult::Ok:
@@ -205,7 +214,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
             store->ReplaceDamagedFile(why);
             break;
         case ConnectResult::Unavailable:
-            store->FallBackToMemory(why);
+            if (existed)
+                store->RefuseExistingFile(why);
+            else
+                store->FallBackToMemory(why);
             break;
     }
     return store;
@@ -224,7 +236,7 @@ SqlitePreferenceStore::ConnectResult SqlitePreferenceStore::Connect(const std::s
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, static_cast<int>(kBusyTimeout.count()));
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
 
     // Checks come before anything that writes (the WAL switch rewrites the header), so a
     // file that gets set aside keeps the bytes it had.
@@ -307,9 +319,20 @@ void SqlitePreferenceStore::ReplaceDamagedFile(std::string_view why) {
     FallBackToMemory(reopenWhy);
 }
 
+void SqlitePreferenceStore::RefuseExistingFile(std::string_view why) {
+    Disconnect();
+    persistent_ = false;
+    state_ = StorageState::Unavailable;
+    spdlog::error(
+        "Preferences file {} exists but cannot be opened ({}); refusing to start over with empty progress. "
+        "Is another copy of the game holding it?",
+        file_.string(), why);
+}
+
 void SqlitePreferenceStore::FallBackToMemory(std::string_view why) {
     Disconnect();
     persistent_ = false;
+    state_ = StorageState::MemoryOnly;
     spdlog::error(
         "Cannot use preferences file {} ({}); keeping preferences in memory, progress will not be saved",
         file_.string(), why);
@@ -323,7 +346,14 @@ void SqlitePreferenceStore::FallBackToMemory(std::string_view why) {
 template <typename Op>
 int SqlitePreferenceStore::Run(std::string_view verb, std::string_view key, Op&& op) {
     if (!stmts_) return SQLITE_MISUSE;
+    // The busy handler waits out most locks; some (a WAL snapshot gone stale, recovery by
+    // another process) come back at once, so retry those until the same wait is spent.
+    const auto giveUpAt = std::chrono::steady_clock::now() + wait_;
     int rc = op(*stmts_);
+    while (IsBusy(rc) && std::chrono::steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        rc = op(*stmts_);
+    }
     if (rc == SQLITE_OK) return rc;
     std::string why = Describe(db_, rc);
     if (IsDamage(rc) && persistent_) {
@@ -337,7 +367,20 @@ int SqlitePreferenceStore::Run(std::string_view verb, std::string_view key, Op&&
     return rc;
 }
 
+namespace {
+
+// A pending value of the asked type, the default for a pending delete or another type.
+template <typename T>
+T FromPending(const PendingChanges::Lookup& found, T defaultValue) {
+    if (found.value != nullptr)
+        if (const T* v = std::get_if<T>(found.value)) return *v;
+    return defaultValue;
+}
+
+}  // namespace
+
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
+    if (auto found = pending_.Find(key); found.known) return FromPending(found, defaultValue);
     int result = defaultValue;
     Run("read", key, [&](Statements& s) {
         return Lookup(s.select.get(), key, [&](sqlite3_stmt* row) {
@@ -353,6 +396,7 @@ int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) {
+    if (auto found = pending_.Find(key); found.known) return FromPending(found, defaultValue);
     float result = defaultValue;
     Run("read", key, [&](Statements& s) {
         return Lookup(s.select.get(), key, [&](sqlite3_stmt* row) {
@@ -375,6 +419,7 @@ float SqlitePreferenceStore::GetFloat(std::string_view key, float defaultValue) 
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
+    if (auto found = pending_.Find(key); found.known) return FromPending(found, std::string(defaultValue));
     std::string result(defaultValue);
     Run("read", key, [&](Statements& s) {
         return Lookup(s.select.get(), key, [&](sqlite3_stmt* row) {
@@ -388,61 +433,125 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
     return result;
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    Run("write", key, [&](Statements& s) {
-        return Execute(s.store.get(), [&](sqlite3_stmt* stmt) {
-            int rc = BindText(stmt, 1, key);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kIntType);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(stmt, 3, value);
-            return rc;
-        });
+namespace {
+
+// One row written (or removed, for a null value) with the store's statements.
+int StoreRow(sqlite3_stmt* store, sqlite3_stmt* remove, std::string_view key, const PendingChanges::Value* value) {
+    if (value == nullptr) return Execute(remove, [&](sqlite3_stmt* stmt) { return BindText(stmt, 1, key); });
+    return Execute(store, [&](sqlite3_stmt* stmt) {
+        int rc = BindText(stmt, 1, key);
+        if (rc != SQLITE_OK) return rc;
+        if (const int* i = std::get_if<int>(value)) {
+            rc = sqlite3_bind_int(stmt, 2, kIntType);
+            return rc == SQLITE_OK ? sqlite3_bind_int64(stmt, 3, *i) : rc;
+        }
+        if (const float* f = std::get_if<float>(value)) {
+            rc = sqlite3_bind_int(stmt, 2, kFloatType);
+            if (rc != SQLITE_OK) return rc;
+            return std::isnan(*f) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        }
+        rc = sqlite3_bind_int(stmt, 2, kStringType);
+        return rc == SQLITE_OK ? BindText(stmt, 3, std::get<std::string>(*value)) : rc;
     });
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    const PendingChanges::Value v = value;
+    Write(key, &v);
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    Run("write", key, [&](Statements& s) {
-        return Execute(s.store.get(), [&](sqlite3_stmt* stmt) {
-            int rc = BindText(stmt, 1, key);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kFloatType);
-            if (rc == SQLITE_OK) {
-                rc = std::isnan(value) ? sqlite3_bind_null(stmt, 3)
-                                       : sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-            }
-            return rc;
-        });
-    });
+    const PendingChanges::Value v = value;
+    Write(key, &v);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Run("write", key, [&](Statements& s) {
-        return Execute(s.store.get(), [&](sqlite3_stmt* stmt) {
-            int rc = BindText(stmt, 1, key);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kStringType);
-            if (rc == SQLITE_OK) rc = BindText(stmt, 3, value);
-            return rc;
-        });
-    });
+    const PendingChanges::Value v = std::string(value);
+    Write(key, &v);
 }
 
+void SqlitePreferenceStore::DeleteKey(std::string_view key) { Write(key, nullptr); }
+
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
+    if (auto found = pending_.Find(key); found.known) return found.value != nullptr;
     bool found = false;
     Run("lookup", key,
         [&](Statements& s) { return Lookup(s.exists.get(), key, [&](sqlite3_stmt*) { found = true; }); });
     return found;
 }
 
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    Run("delete", key, [&](Statements& s) {
-        return Execute(s.remove.get(), [&](sqlite3_stmt* stmt) { return BindText(stmt, 1, key); });
-    });
+void SqlitePreferenceStore::DeleteAll() {
+    if (pending_.empty()) {
+        if (Run("delete", "*", [&](Statements& s) { return Execute(s.removeAll.get(), NoBindings); }) == SQLITE_OK)
+            return;
+        pending_.DeleteAll();
+        NoteUnwritten("*");
+        return;
+    }
+    pending_.DeleteAll();
+    FlushPending(kPendingRetryWait);
 }
 
-void SqlitePreferenceStore::DeleteAll() {
-    Run("delete", "*", [&](Statements& s) { return Execute(s.removeAll.get(), NoBindings); });
+void SqlitePreferenceStore::Write(std::string_view key, const PendingChanges::Value* value) {
+    auto keep = [&] { value != nullptr ? pending_.Set(key, *value) : pending_.Delete(key); };
+    if (pending_.empty()) {
+        if (Run("write", key, [&](Statements& s) { return StoreRow(s.store.get(), s.remove.get(), key, value); }) ==
+            SQLITE_OK)
+            return;
+        keep();
+        NoteUnwritten(key);
+        return;
+    }
+    // Earlier changes are waiting: this one joins them, and all go out together.
+    keep();
+    FlushPending(kPendingRetryWait);
+}
+
+void SqlitePreferenceStore::NoteUnwritten(std::string_view key) {
+    if (state_ != StorageState::Saved) return;
+    state_ = StorageState::Pending;
+    spdlog::error("Preferences: could not write '{}' to {}; keeping changes in memory and retrying with each change",
+                  key, file_.string());
+}
+
+void SqlitePreferenceStore::SetWait(std::chrono::milliseconds wait) {
+    wait_ = wait;
+    if (db_ != nullptr) sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+}
+
+bool SqlitePreferenceStore::FlushPending(std::chrono::milliseconds wait) {
+    if (pending_.empty()) return true;
+    if (!stmts_ || state_ == StorageState::Unavailable) return false;
+    SetWait(wait);
+    auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); };
+    int rc = Run("write", "(pending changes)", [&](Statements&) { return exec("BEGIN IMMEDIATE"); });
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        ok = pending_.Replay(
+            [&] { return Execute(stmts_->removeAll.get(), NoBindings) == SQLITE_OK; },
+            [&](const std::string& key, const PendingChanges::Value* value) {
+                return StoreRow(stmts_->store.get(), stmts_->remove.get(), key, value) == SQLITE_OK;
+            });
+        ok = ok && Run("write", "(pending changes)", [&](Statements&) { return exec("COMMIT"); }) == SQLITE_OK;
+        if (!ok) exec("ROLLBACK");
+    }
+    SetWait(busyTimeout_);
+    if (!ok) return false;
+    spdlog::info("Preferences: {} held changes written to {}", pending_.size(), file_.string());
+    pending_.Clear();
+    if (state_ == StorageState::Pending) state_ = StorageState::Saved;
+    return true;
 }
 
 void SqlitePreferenceStore::Save() {
     if (db_ == nullptr || !persistent_) return;
+    // The game saves when it goes to the background or quits: worth the full wait.
+    if (!FlushPending(busyTimeout_)) {
+        spdlog::error("Preferences: {} changes still cannot be written to {}", pending_.size(), file_.string());
+        return;
+    }
     int logFrames = 0;
     int copiedFrames = 0;
     const int rc =

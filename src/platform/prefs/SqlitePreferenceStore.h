@@ -14,11 +14,21 @@
 // Bad files: a file that is not a database, is damaged, or holds a foreign layout is
 // logged, renamed to "<name>.corrupt-<UTC time>" (with its -wal/-shm/-journal) for
 // inspection, and replaced by an empty database. Damage found by a later statement is
-// handled the same way and the call is retried once on the fresh file. If no file can
-// be opened at all, the store keeps working in memory and logs that progress is lost.
+// handled the same way and the call is retried once on the fresh file.
 //
-// Another process holding the file locked makes calls wait up to kBusyTimeout before
-// they give up (logged; a setter is then lost, a getter returns its default).
+// Locks and other failures never turn saved progress into a fresh start:
+//  - Another process holding the file makes a call wait (SQLite's busy handler, then
+//    retries) for up to the busy timeout, several seconds, so two copies of the game on one
+//    folder both work.
+//  - A change that still cannot be written is kept (PendingChanges), read back in place of
+//    the file's value, and written with the next change or Save(); state() is Pending
+//    meanwhile, and the game tells the player. While changes are pending, each call waits
+//    only briefly for the file, so the game does not freeze; Save() waits the full timeout.
+//  - A file that exists but cannot be opened (locked for longer than the timeout, no
+//    permission, ...) leaves the store Unavailable: nothing is read, nothing is written, and
+//    the game refuses to start instead of showing a fresh profile.
+//  - Only when no file can be created at all does the store keep working in memory
+//    (MemoryOnly), with an error in the log.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -26,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/prefs/PendingChanges.h"
 #include "platform/prefs/PreferenceStore.h"
 
 struct sqlite3;
@@ -34,13 +45,16 @@ namespace vantor {
 
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    // Long enough to ride out another instance's short write, short enough that a
-    // stuck one only stalls a frame briefly instead of freezing the game.
-    static constexpr std::chrono::milliseconds kBusyTimeout{1000};
+    // Rides out another copy of the game's writes, a backup tool or a slow disk; a lock held
+    // longer than this is a real problem the player is told about.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+    // How long each call waits for the file while earlier changes are still pending.
+    static constexpr std::chrono::milliseconds kPendingRetryWait{50};
 
     // Never returns null and never throws; see the class comment for what happens
     // when the file is damaged or cannot be opened. Creates missing parent folders.
-    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file,
+                                                       std::chrono::milliseconds busyTimeout = kBusyTimeout);
 
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -58,6 +72,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override;
+    StorageState state() const override { return state_; }
 
     const std::filesystem::path& File() const noexcept { return file_; }
     // False once the store has fallen back to memory: nothing it holds reaches disk.
@@ -70,22 +85,35 @@ private:
     enum class CloseMode { Normal, LeaveFilesAsTheyAre };
     struct Statements;
 
-    explicit SqlitePreferenceStore(std::filesystem::path file);
+    SqlitePreferenceStore(std::filesystem::path file, std::chrono::milliseconds busyTimeout);
 
     ConnectResult Connect(const std::string& target, std::string& why);
     void Disconnect(CloseMode mode = CloseMode::Normal);
     void ReplaceDamagedFile(std::string_view why);
     void FallBackToMemory(std::string_view why);
+    void RefuseExistingFile(std::string_view why);
 
-    // Runs one statement-level operation; on damage, swaps in a fresh file and retries once.
+    // Runs one statement-level operation, retrying while the file is busy, up to the
+    // current wait; on damage, swaps in a fresh file and retries once.
     template <typename Op>
     int Run(std::string_view verb, std::string_view key, Op&& op);
+    // Writes one change (a null value deletes), or keeps it pending when it cannot.
+    void Write(std::string_view key, const PendingChanges::Value* value);
+    // A change is now pending: tell the log once, and state() from now on.
+    void NoteUnwritten(std::string_view key);
+    // Writes every pending change in one transaction, waiting at most `wait` for the file.
+    bool FlushPending(std::chrono::milliseconds wait);
+    void SetWait(std::chrono::milliseconds wait);
 
     std::filesystem::path file_;
+    std::chrono::milliseconds busyTimeout_;
+    std::chrono::milliseconds wait_{0};
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> stmts_;
     bool persistent_ = false;
     bool folderSynced_ = false;
+    StorageState state_ = StorageState::Saved;
+    PendingChanges pending_;
     std::vector<std::filesystem::path> setAside_;
 };
 

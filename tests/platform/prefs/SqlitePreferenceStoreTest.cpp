@@ -208,6 +208,7 @@ TEST_F(SqliteStoreTest, UnusableLocationFallsBackToMemory) {
         test::LogCapture log;
         auto store = SqlitePreferenceStore::Open(c.file);
         EXPECT_FALSE(store->IsPersistent());
+        EXPECT_EQ(store->state(), StorageState::MemoryOnly);
         EXPECT_TRUE(store->SetAsideFiles().empty());
         EXPECT_EQ(log.Count(spdlog::level::err, "will not be saved"), 1u);
 
@@ -232,7 +233,7 @@ TEST_F(SqliteStoreTest, WriteWaitsForAnotherWriterInsteadOfFailing) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     // Well inside the store's busy timeout; without one the write below fails at once.
     std::thread release([other] {
-        std::this_thread::sleep_for(SqlitePreferenceStore::kBusyTimeout / 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     });
     test::LogCapture log;
@@ -241,6 +242,7 @@ TEST_F(SqliteStoreTest, WriteWaitsForAnotherWriterInsteadOfFailing) {
     sqlite3_close(other);
 
     EXPECT_EQ(log.Count(spdlog::level::warn, "coins"), 0u);
+    EXPECT_EQ(store->state(), StorageState::Saved);
     store.reset();
     EXPECT_EQ(SqlitePreferenceStore::Open(file_)->GetInt("coins"), 2);
 }
