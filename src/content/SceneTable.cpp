@@ -4,6 +4,7 @@
 #include "content/BootController.h"
 #include "content/MenuStage.h"
 #include "content/ShowcaseScene.h"
+#include "content/StorageNotice.h"
 #include "platform/core/Engine.h"
 
 namespace vantor {
@@ -11,6 +12,7 @@ namespace vantor {
 namespace {
 
 void BuildBoot(Engine& engine, const Scene&) {
+    StorageNotice::Create();
     engine.world().CreateGameObject("BootController")->AddComponent<BootController>();
 }
 

@@ -13,6 +13,16 @@ namespace {
 // The art folder's button skins share one template: rounded corners of this many pixels
 // (left, bottom, right, top), see assets/assets.json.
 constexpr Vector4 kButtonBorder{40, 44, 40, 36};
+constexpr Vector4 kPanelBorder{40, 40, 40, 40};
+
+std::shared_ptr<Sprite> SlicedSprite(const char* path, Vector4 border) {
+    auto texture = Engine::current().resources().Load<Texture>(path);
+    if (!texture) return nullptr;
+    return std::make_shared<Sprite>(texture->name(), texture,
+                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
+                                    border);
+}
+
 }  // namespace
 
 Transform* CreateCanvas(const char* name, int sortingOrder) {
@@ -57,12 +67,7 @@ Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vect
     return button;
 }
 
-std::shared_ptr<Sprite> ButtonSprite(const char* path) {
-    auto texture = Engine::current().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(texture->name(), texture,
-                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
-                                    kButtonBorder);
-}
+std::shared_ptr<Sprite> ButtonSprite(const char* path) { return SlicedSprite(path, kButtonBorder); }
+std::shared_ptr<Sprite> PanelSprite(const char* path) { return SlicedSprite(path, kPanelBorder); }
 
 }  // namespace vantor

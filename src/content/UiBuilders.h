@@ -24,5 +24,7 @@ Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vect
                        const std::string& caption, Color face, std::shared_ptr<Sprite> faceSprite = nullptr);
 // A button skin from the art folder with its nine-slice border, or null when absent.
 std::shared_ptr<Sprite> ButtonSprite(const char* path);
+// A panel skin ("UI/Panel/...") with its nine-slice border, or null when absent.
+std::shared_ptr<Sprite> PanelSprite(const char* path);
 
 }  // namespace vantor
