@@ -32,6 +32,8 @@ public:
     void DrawableSize(int& width, int& height) const;
 
     void Swap();
+    // A modal error box over the window; returns when the player dismisses it.
+    void ShowError(const std::string& title, const std::string& message);
     bool fullscreen() const;
     void SetFullscreen(bool on);
     void Resize(int width, int height);

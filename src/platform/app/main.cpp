@@ -12,6 +12,7 @@
 #include "content/SceneTable.h"
 #include "platform/app/DesktopWindow.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/StandardErrorLog.h"
 #include "platform/app/WindowRunner.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -50,10 +51,12 @@ long PeakResidentKilobytes() {
 
 int main(int argc, char** argv) {
     const auto mainStart = std::chrono::steady_clock::now();
+    vantor::LogToStandardError();
     CLI::App cli{"Vantor 3D"};
+    cli.set_version_flag("--version", vantor::ApplicationVersion(), "print the version text and exit");
     bool headless = false;
     vantor::HeadlessRunOptions run;
-    std::uint32_t seed = 0;
+    std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> resourceDir;
     std::string scene = "Boot";
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
         cli.add_option("--frame-time", run.frameTime, "seconds per frame (in a window: a fixed step instead of the clock)")
             ->check(CLI::PositiveNumber);
     cli.add_flag("--realtime", run.realtime, "headless: pace frames to the wall clock");
-    cli.add_option("--seed", seed, "seed of the random generator");
+    cli.add_option("--seed", seed, "seed of the random generator (default: a fresh one, logged at start)");
     cli.add_option("--data-dir", dataDir, "folder for saved progress (default: the user's data folder)");
     cli.add_option("--resources", resourceDir, "folder of the game's art and sound (default: <executable's folder>/../resources)");
     cli.add_option("--scene", scene, "scene to start in");
@@ -109,11 +112,22 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = vantor::ResolveDataFolder(dataDir);
     vantor::Engine::Options options;
     options.seed = seed;
-    options.prefs = vantor::SqlitePreferenceStore::Open(folder / vantor::kPreferenceFileName);
+    auto prefs = vantor::SqlitePreferenceStore::Open(folder / vantor::kPreferenceFileName);
     mark("preferences");
+    if (prefs->state() == vantor::StorageState::Unavailable) {
+        // Starting anyway would show a fresh profile and, worse, save over nothing the
+        // player can get back; better to stop and say why.
+        const std::string text = vantor::StorageProblemText(prefs->state());
+        std::fprintf(stderr, "vantor: %s (%s)\n", text.c_str(), prefs->File().c_str());
+        if (window) window->ShowError("Vantor 3D", text);
+        return 3;
+    }
+    options.prefs = std::move(prefs);
     if (!headless) options.audio = vantor::MixerAudioBackend::Open();  // null: silent
     mark("audio");
     vantor::Engine engine(std::move(options));
+    spdlog::info("Vantor 3D {}; random seed {} (replay with --seed {})", engine.application().version, engine.seed(),
+                 engine.seed());
     engine.application().persistentDataPath = folder.string();
     engine.application().systemLanguage = vantor::DetectSystemLanguage();
 

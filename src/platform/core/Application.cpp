@@ -5,6 +5,8 @@
 
 namespace vantor {
 
+const char* ApplicationVersion() { return VANTOR_VERSION_TEXT; }
+
 SystemLanguage DetectSystemLanguage() {
     const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string_view locale;

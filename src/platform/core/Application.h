@@ -21,7 +21,12 @@ enum class SystemLanguage {
 // Reads the language from the POSIX locale variables (LC_ALL, LC_MESSAGES, LANG).
 SystemLanguage DetectSystemLanguage();
 
+// The game's version text, set once in the build (the project version in CMakeLists.txt).
+// The backend's title data names the current release in the same form.
+const char* ApplicationVersion();
+
 struct Application {
+    std::string version = ApplicationVersion();
     SystemLanguage systemLanguage = SystemLanguage::English;
     int targetFrameRate = -1;          // -1: the platform default
     bool neverSleep = false;           // keep the screen awake

@@ -90,13 +90,19 @@ const std::string& PrivateDisplay(std::string* error) {
 ProcessResult RunProcess(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                          double timeoutSeconds) {
     ProcessResult result;
-    int fds[2];
-    if (args.empty() || pipe(fds) != 0) return result;
+    int out[2], err[2];
+    if (args.empty() || pipe(out) != 0) return result;
+    if (pipe(err) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return result;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
+        close(out[0]);
+        close(err[0]);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
         for (const auto& [k, v] : env) {
             if (v.empty())
                 unsetenv(k.c_str());
@@ -109,27 +115,39 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::map<st
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(fds[1]);
-    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    close(out[1]);
+    close(err[1]);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    // Both streams into `output` in arrival order, and each on its own.
+    auto drain = [&] {
+        char buffer[4096];
+        for (auto [fd, own] : {std::pair{out[0], &result.standardOutput}, std::pair{err[0], &result.standardError}})
+            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+                own->append(buffer, static_cast<std::size_t>(n));
+                result.output.append(buffer, static_cast<std::size_t>(n));
+            }
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     bool done = false;
-    char buffer[4096];
     while (!done) {
-        pollfd p{fds[0], POLLIN, 0};
-        poll(&p, 1, 50);
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(n));
+        pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        poll(p, 2, 50);
+        drain();
         if (waitpid(pid, &status, WNOHANG) == pid) done = true;
         if (!done && std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             result.output += "\n[killed after the timeout]";
-            close(fds[0]);
+            close(out[0]);
+            close(err[0]);
             return result;
         }
     }
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
+    drain();
+    close(out[0]);
+    close(err[0]);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

@@ -20,6 +20,8 @@ const std::string& PrivateDisplay(std::string* error = nullptr);
 struct ProcessResult {
     int exitCode = -1;  // -1: killed or did not start
     std::string output;  // stdout and stderr together
+    std::string standardOutput;
+    std::string standardError;
 };
 
 // Runs `args` (args[0] is the program) with extra environment variables, waiting at most

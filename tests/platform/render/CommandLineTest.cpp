@@ -1,0 +1,78 @@
+// The game executable as scripts see it: what goes to standard output, what to the log,
+// and how a run can be replayed.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "platform/core/Application.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+ProcessResult Headless(const TempFolder& folder, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {GameExecutable().string(), "--headless", "--frames", "3",
+                                     "--data-dir", (folder.path / "data").string(), "--resources",
+                                     folder.path.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProcess(args, {});
+}
+
+// The seed a run logged, or -1.
+long long LoggedSeed(const std::string& log) {
+    std::smatch m;
+    static const std::regex pattern("random seed ([0-9]+)");
+    return std::regex_search(log, m, pattern) ? std::stoll(m[1]) : -1;
+}
+
+}  // namespace
+
+TEST(app_CommandLine, VersionPrintsTheVersionTextAloneOnStandardOutput) {
+    const ProcessResult run = RunProcess({GameExecutable().string(), "--version"}, {});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.standardOutput, std::string(ApplicationVersion()) + "\n");
+    EXPECT_TRUE(std::regex_match(std::string(ApplicationVersion()), std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")));
+}
+
+TEST(app_CommandLine, LogsGoToStandardErrorWithTheSeedThatReplaysTheRun) {
+    TempFolder folder;
+    const ProcessResult first = Headless(folder);
+    const ProcessResult second = Headless(folder);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(first.standardOutput, "") << "a plain run prints nothing for scripts to trip over";
+    EXPECT_NE(first.standardError.find("scene 'Level'"), std::string::npos) << first.standardError;
+    const long long a = LoggedSeed(first.standardError), b = LoggedSeed(second.standardError);
+    ASSERT_GE(a, 0) << first.standardError;
+    ASSERT_GE(b, 0) << second.standardError;
+    EXPECT_NE(a, b) << "each launch draws a fresh seed";
+
+    const ProcessResult replay = Headless(folder, {"--seed", std::to_string(a)});
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(LoggedSeed(replay.standardError), a);
+}
+
+TEST(app_CommandLine, SavedProgressHeldByAnotherProgramStopsTheGameWithAMessage) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path / "data" / "prefs.sqlite";
+    SqlitePreferenceStore::Open(file)->SetInt("PlayerGold", 1234);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // Exclusive locking mode keeps the lock after the write, shutting every reader out.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; INSERT OR REPLACE INTO prefs VALUES('x', 1, 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const ProcessResult run = Headless(folder);
+    sqlite3_close(other);
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.standardError.find(StorageProblemText(StorageState::Unavailable)), std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.find("scene 'Level'"), std::string::npos) << "no menu with a fresh profile";
+    EXPECT_EQ(SqlitePreferenceStore::Open(file)->GetInt("PlayerGold"), 1234);
+}
