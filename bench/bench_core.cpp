@@ -1,5 +1,6 @@
 // One frame of the engine core under a typical match load.
 #include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/core/Core.h"
 
@@ -52,6 +53,41 @@ void BM_FindObjectsOfTypeAmongMany(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine.world().FindObjectsOfType<Waiter>());
 }
 BENCHMARK(BM_FindObjectsOfTypeAmongMany)->Unit(benchmark::kMicrosecond);
+
+// Leaving a big scene: every object and component of it destroyed, with callbacks, while
+// a few hundred routines of the surviving objects keep waiting.
+void BM_SceneUnload(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);  // one "scene loaded" line per iteration drowns the report
+    Engine engine;
+    const int objects = static_cast<int>(state.range(0));
+    const int routines = static_cast<int>(state.range(1));
+    for (int i = 0; i < routines; ++i) {
+        GameObject* waiter = GameObject::Create("waiter");
+        engine.world().DontDestroyOnLoad(waiter);
+        waiter->AddComponent<Waiter>();
+    }
+    // Roots of 32 objects each, like target stands with their parts.
+    engine.scenes().Register("Big", [objects](Engine& e, const Scene&) {
+        for (int made = 0; made < objects;) {
+            GameObject* root = GameObject::Create("stand");
+            root->AddComponent<Ticker>();
+            ++made;
+            for (int c = 0; c < 31 && made < objects; ++c, ++made)
+                e.world().CreateGameObject("part", root->transform())->AddComponent<Ticker>();
+        }
+    });
+    engine.scenes().Register("Empty", [](Engine&, const Scene&) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.scenes().LoadScene("Big");
+        engine.Tick(1.0 / 30);
+        state.ResumeTiming();
+        engine.scenes().LoadScene("Empty");
+        engine.Tick(1.0 / 30);
+    }
+    state.counters["objects_left"] = static_cast<double>(engine.world().objectCount());
+}
+BENCHMARK(BM_SceneUnload)->Args({32000, 0})->Args({32000, 200})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

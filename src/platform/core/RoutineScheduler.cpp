@@ -19,6 +19,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     entry->wait.leaf = entry->root.handle_;
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
+    ++entriesByOwner_[owner];
     Resume(e);
     // Read the outcome before compacting: a routine that already finished is freed there.
     const RoutineId id = e.wait.finished || e.stopped ? 0 : e.id;
@@ -92,6 +93,7 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (!entriesByOwner_.contains(owner)) return;
     for (auto& e : entries_)
         if (e->ownerIdentity == owner) e->stopped = true;
     Compact();
@@ -113,7 +115,12 @@ void RoutineScheduler::Compact() {
     // A coroutine frame is destroyed only when no routine is executing: one may be stopping
     // itself (or its caller) from inside its own body.
     if (depth_ > 0) return;
-    std::erase_if(entries_, [](const auto& e) { return e->stopped || e->wait.finished || !e->owner; });
+    std::erase_if(entries_, [this](const auto& e) {
+        if (!e->stopped && !e->wait.finished && e->owner) return false;
+        if (auto it = entriesByOwner_.find(e->ownerIdentity); it != entriesByOwner_.end() && --it->second == 0)
+            entriesByOwner_.erase(it);
+        return true;
+    });
 }
 
 }  // namespace vantor

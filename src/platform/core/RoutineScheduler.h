@@ -3,6 +3,7 @@
 // through Component::StartCoroutine and friends.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameClock.h"
@@ -51,6 +52,9 @@ private:
 
     const GameClock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries per owner, so that stopping the routines of a component that has none (most
+    // of a scene being unloaded) costs nothing.
+    std::unordered_map<const Component*, std::size_t> entriesByOwner_;
     RoutineId lastId_ = 0;
     std::uint64_t pass_ = 0;
     int depth_ = 0;
