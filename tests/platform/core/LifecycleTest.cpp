@@ -202,8 +202,8 @@ struct FrameCounter : Component {
 struct TreeChanger : Component {
     enum class What { MoveSelfAwayOnDisable, MoveSelfAwayBeforeDestroy, ChildUnderDyingOnDestroy, ChildUnderDyingOnDisable };
     What what{};
-    Handle<GameObject> refuge;   // where to move to
-    Handle<GameObject> created;  // what it made
+    Handle<GameObject> refuge;             // where to move to
+    Handle<GameObject>* created = nullptr;  // what it made, kept by the test (this dies first)
     void OnDisable() override {
         if (what == What::MoveSelfAwayOnDisable && refuge) transform()->SetParent(refuge->transform());
         if (what == What::ChildUnderDyingOnDisable) Make();
@@ -219,7 +219,7 @@ private:
     void Make() {
         GameObject* go = engine().world().CreateGameObject("late child", transform());
         go->AddComponent<FrameCounter>();
-        created = go;
+        if (created) *created = go;
     }
 };
 
@@ -255,14 +255,17 @@ TEST(Lifecycle, ChildrenMovedOutOfADyingTreeLiveOnAndChildrenMadeInsideItDieWith
     }
     for (W what : {W::ChildUnderDyingOnDestroy, W::ChildUnderDyingOnDisable}) {
         SCOPED_TRACE(static_cast<int>(what));
+        Handle<GameObject> created;
         Engine engine;
         GameObject* parent = GameObject::Create("parent");
         auto* changer = parent->AddComponent<TreeChanger>();
         changer->what = what;
+        changer->created = &created;
         engine.Tick(kFrame);
         engine.world().Destroy(parent);
         engine.Tick(kFrame);
-        EXPECT_FALSE(changer->created) << "made under a dying object, it dies with it";
+        EXPECT_TRUE(created.identity() != nullptr) << "the callback did make one";
+        EXPECT_FALSE(created) << "made under a dying object, it dies with it";
         EXPECT_EQ(GameObject::Find("late child"), nullptr);
         engine.Tick(kFrame);
         EXPECT_EQ(engine.world().objectCount(), 0u);
