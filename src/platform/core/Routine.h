@@ -13,6 +13,8 @@
 // (WaitForEndOfFrame). Awaiting another Routine runs it to completion first.
 // Stopping, the owner's death or its object's deactivation destroy the coroutine frame,
 // so locals are released and nothing after the wait ever runs.
+// Build with clang++ (the presets do): GCC 12 destroys some temporaries of a co_await
+// expression twice, e.g. a lambda capturing a Handle by value inside WaitUntil{...}.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -255,3 +255,21 @@ TEST_F(Fixture, ARoutineThatFinishesAtOnceFromInsideACallbackIsReportedFinished)
               0u);
     EXPECT_EQ(ran, 1);
 }
+
+TEST_F(Fixture, WaitUntilKeepsWhatItsConditionCapturesAliveUntilItIsMet) {
+    // Captures by value with real destructors: the compiler must destroy each exactly once.
+    auto flag = std::make_shared<bool>(false);
+    Handle<Component> owner(host);
+    bool done = false;
+    host->StartCoroutine([](std::shared_ptr<bool> f, Handle<Component> h, bool& d) -> Routine {
+        co_await WaitUntil{[f, h, label = std::string(64, 'x')] { return *f && h && label.size() == 64; }};
+        d = true;
+    }(flag, owner, done));
+    RunFrames(3);
+    EXPECT_FALSE(done);
+    EXPECT_GT(flag.use_count(), 1) << "the waiting condition holds its copy";
+    *flag = true;
+    RunFrames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(flag.use_count(), 1) << "released once the routine ends, and only once";
+}
