@@ -10,25 +10,30 @@ void DelayedCalls::Schedule(Component* owner, std::string name, float delay, flo
                             std::function<void()> call) {
     calls_.push_back(Call{++sequence_, Handle<Component>(owner), owner, std::move(name),
                           clock_.timeAsDouble() + std::max(0.0f, delay), repeatRate, std::move(call)});
+    ++callsByOwner_[owner];
 }
 
 void DelayedCalls::Cancel(const Component* owner, std::string_view name) {
+    if (!HasAny(owner)) return;
     for (auto& c : calls_)
         if (c.ownerIdentity == owner && c.name == name) c.cancelled = true;
 }
 
 void DelayedCalls::CancelAll(const Component* owner) {
+    if (!HasAny(owner)) return;
     for (auto& c : calls_)
         if (c.ownerIdentity == owner) c.cancelled = true;
 }
 
 bool DelayedCalls::IsPending(const Component* owner, std::string_view name) const {
+    if (!HasAny(owner)) return false;
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
         return !c.cancelled && c.ownerIdentity == owner && c.name == name && c.owner;
     });
 }
 
 bool DelayedCalls::IsAnyPending(const Component* owner) const {
+    if (!HasAny(owner)) return false;
     return std::any_of(calls_.begin(), calls_.end(),
                        [&](const Call& c) { return !c.cancelled && c.ownerIdentity == owner && c.owner; });
 }
@@ -62,7 +67,12 @@ void DelayedCalls::RunDue() {
         }
         call();  // may schedule or cancel: `next` is not used after this
     }
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });
+    std::erase_if(calls_, [this](const Call& c) {
+        if (!c.cancelled && c.owner) return false;
+        if (auto it = callsByOwner_.find(c.ownerIdentity); it != callsByOwner_.end() && --it->second == 0)
+            callsByOwner_.erase(it);
+        return true;
+    });
     running_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/GameClock.h"
@@ -40,8 +41,13 @@ private:
         std::function<void()> call;
         bool cancelled = false;
     };
+    bool HasAny(const Component* owner) const { return callsByOwner_.contains(owner); }
+
     const GameClock& clock_;
     std::vector<Call> calls_;
+    // Calls per owner, so that asking about a component without any (most of a scene being
+    // unloaded) costs nothing.
+    std::unordered_map<const Component*, std::size_t> callsByOwner_;
     std::uint64_t sequence_ = 0;
     bool running_ = false;
 };

@@ -363,7 +363,9 @@ int SqlitePreferenceStore::Run(std::string_view verb, std::string_view key, Op&&
         if (rc == SQLITE_OK) return rc;
         why = Describe(db_, rc);
     }
-    spdlog::warn("Preferences: {} of key '{}' in {} failed: {}", verb, key, file_.string(), why);
+    // While changes are pending the player has been told; a line per retry says nothing new.
+    if (state_ != StorageState::Pending)
+        spdlog::warn("Preferences: {} of key '{}' in {} failed: {}", verb, key, file_.string(), why);
     return rc;
 }
 

@@ -196,6 +196,9 @@ TEST_F(Fixture, DelayedCallsRunOnTheGameClockAndCancelByName) {
     EXPECT_TRUE(calls.empty());
     RunFrames(60);
     EXPECT_EQ(calls, std::vector<std::string>{"slow"});
+    EXPECT_FALSE(host->IsInvoking()) << "a call that ran is gone";
+    host->Invoke("again", 0.1f, [] {});
+    EXPECT_TRUE(host->IsInvoking("again")) << "and the component can schedule anew";
 }
 
 TEST_F(Fixture, DelayedCallOfADestroyedComponentNeverRuns) {

@@ -71,6 +71,7 @@ TEST_F(StoreLockTest, ChangesMadeWhileTheFileIsHeldArePendingThenWrittenOnceItIs
             store->DeleteKey("old");
             EXPECT_EQ(store->state(), StorageState::Pending);
             EXPECT_EQ(log.Count(spdlog::level::err, "keeping changes in memory"), 1u) << "said once, loudly";
+            EXPECT_EQ(log.Count(spdlog::level::warn, "failed"), 1u) << "the retries add no noise";
             EXPECT_EQ(store->GetInt("coins"), 2) << "the session goes on with what the player did";
             EXPECT_EQ(store->GetString("name"), "ada");
             EXPECT_EQ(store->GetFloat("name", -1.0f), -1.0f) << "types still hold for pending values";

@@ -16,10 +16,10 @@ using namespace vantor::test;
 
 namespace {
 
-ProcessResult Headless(const TempFolder& folder, std::vector<std::string> extra = {}) {
+ProcessResult Headless(const TempDir& folder, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {GameExecutable().string(), "--headless", "--frames", "3",
-                                     "--data-dir", (folder.path / "data").string(), "--resources",
-                                     folder.path.string()};
+                                     "--data-dir", (folder.Path() / "data").string(), "--resources",
+                                     folder.Path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunProcess(args, {});
 }
@@ -41,7 +41,7 @@ TEST(app_CommandLine, VersionPrintsTheVersionTextAloneOnStandardOutput) {
 }
 
 TEST(app_CommandLine, LogsGoToStandardErrorWithTheSeedThatReplaysTheRun) {
-    TempFolder folder;
+    TempDir folder;
     const ProcessResult first = Headless(folder);
     const ProcessResult second = Headless(folder);
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -59,8 +59,8 @@ TEST(app_CommandLine, LogsGoToStandardErrorWithTheSeedThatReplaysTheRun) {
 }
 
 TEST(app_CommandLine, SavedProgressHeldByAnotherProgramStopsTheGameWithAMessage) {
-    TempFolder folder;
-    const std::filesystem::path file = folder.path / "data" / "prefs.sqlite";
+    TempDir folder;
+    const std::filesystem::path file = folder.Path() / "data" / "prefs.sqlite";
     SqlitePreferenceStore::Open(file)->SetInt("PlayerGold", 1234);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);

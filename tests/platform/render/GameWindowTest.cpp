@@ -32,15 +32,15 @@ protected:
         std::string error;
         if (PrivateDisplay(&error).empty()) GTEST_SKIP() << error;
         std::vector<std::string> args = {GameExecutable().string(), "--scene", "showcase", "--frames", "8",
-                                         "--frame-time", "0.0333", "--screenshot", (folder.path / "shot.png").string(),
-                                         "--data-dir", (folder.path / "data").string(), "--resources",
-                                         folder.path.string(), "--width", std::to_string(kWidth), "--height",
+                                         "--frame-time", "0.0333", "--screenshot", (folder.Path() / "shot.png").string(),
+                                         "--data-dir", (folder.Path() / "data").string(), "--resources",
+                                         folder.Path().string(), "--width", std::to_string(kWidth), "--height",
                                          std::to_string(kHeight)};
         for (const auto& f : GetParam().flags) args.push_back(f);
         const ProcessResult run = RunProcess(args, {});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         std::string why;
-        ASSERT_TRUE(LoadImageFile(folder.path / "shot.png", shot, why)) << why << "\n" << run.output;
+        ASSERT_TRUE(LoadImageFile(folder.Path() / "shot.png", shot, why)) << why << "\n" << run.output;
         ASSERT_EQ(shot.width, kWidth);
         ASSERT_EQ(shot.height, kHeight);
 
@@ -59,7 +59,7 @@ protected:
         return MeanAround(shot, static_cast<int>(s.x), static_cast<int>(s.y), radius);
     }
 
-    TempFolder folder;
+    TempDir folder;
     RgbaImage shot;
     Engine engine;
     Camera* camera = nullptr;
@@ -152,10 +152,10 @@ TEST(render_GameWindow, WithoutTheOpenGLItNeedsTheGameSaysWhatIsMissingAndExitsW
          "OpenGL ES 3.0 is not available"},
         {"no display at all", {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":bogus"}}, {}, "cannot open a window"},
     };
-    TempFolder folder;
+    TempDir folder;
     for (const Case& c : cases) {
         std::vector<std::string> args = {GameExecutable().string(), "--scene", "showcase", "--frames", "2",
-                                         "--data-dir", (folder.path / "data").string()};
+                                         "--data-dir", (folder.Path() / "data").string()};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         const ProcessResult run = RunProcess(args, c.env);
         EXPECT_EQ(run.exitCode, 2) << c.what << "\n" << run.output;

@@ -49,10 +49,10 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output().c_str(), 1);
-        WriteWav(folder.path / "shot.wav", 0.25f);
-        WriteWav(folder.path / "quiet.wav", 0.25f, 0.0f);
-        std::filesystem::create_directories(folder.path / "Musice");
-        WriteWav(folder.path / "Musice" / "menu.wav", 0.3f);
+        WriteWav(folder.Path() / "shot.wav", 0.25f);
+        WriteWav(folder.Path() / "quiet.wav", 0.25f, 0.0f);
+        std::filesystem::create_directories(folder.Path() / "Musice");
+        WriteWav(folder.Path() / "Musice" / "menu.wav", 0.3f);
         backend = MixerAudioBackend::Open();
         ASSERT_TRUE(backend) << "the disk driver is always there";
     }
@@ -61,8 +61,8 @@ protected:
         unsetenv("SDL_DISKAUDIOFILE");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    std::string output() const { return (folder.path / "out.raw").string(); }
-    AudioClip Clip(const char* name, float length) const { return AudioClip(name, length, folder.path / name); }
+    std::string output() const { return (folder.Path() / "out.raw").string(); }
+    AudioClip Clip(const char* name, float length) const { return AudioClip(name, length, folder.Path() / name); }
 
     // Waits on the real clock until `done` or `seconds` pass; true when it came true.
     template <class F>
@@ -85,7 +85,7 @@ protected:
         return peak;
     }
 
-    TempFolder folder;
+    TempDir folder;
     std::unique_ptr<MixerAudioBackend> backend;
 };
 
@@ -148,7 +148,7 @@ TEST_F(render_MixerAudio, WhenEveryChannelIsBusyTheOldestOneShotMakesWay) {
 }
 
 TEST_F(render_MixerAudio, LoopingMusicStreamsAndStopsLikeAnyVoice) {
-    const AudioClip menu("menu", 0.3f, folder.path / "Musice" / "menu.wav");
+    const AudioClip menu("menu", 0.3f, folder.Path() / "Musice" / "menu.wav");
     EXPECT_TRUE(MixerAudioBackend::IsMusic(menu, true));
     EXPECT_FALSE(MixerAudioBackend::IsMusic(menu, false)) << "a one-off sting plays on a channel";
     EXPECT_FALSE(MixerAudioBackend::IsMusic(Clip("shot.wav", 0.25f), true));
@@ -163,7 +163,7 @@ TEST_F(render_MixerAudio, AClipThatCannotBeReadPlaysNothingAndIsLoggedOnce) {
     std::ostringstream log;
     auto previous = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
-    std::ofstream(folder.path / "broken.wav") << "not a wave";
+    std::ofstream(folder.Path() / "broken.wav") << "not a wave";
     const AudioClip missing = Clip("missing.wav", 1), broken = Clip("broken.wav", 1), nofile("nofile", 1);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(backend->Play(missing, false, 1), 0u);

@@ -162,17 +162,6 @@ std::filesystem::path GameExecutable() {
 #endif
 }
 
-TempFolder::TempFolder() {
-    std::random_device rd;
-    path = std::filesystem::temp_directory_path() / ("vantor-render-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
-
 float Rgb::hue() const {
     const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
     const float d = mx - mn;

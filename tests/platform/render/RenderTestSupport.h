@@ -10,6 +10,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/ImageIo.h"
+#include "support/TempDir.h"
 
 namespace vantor::test {
 
@@ -32,12 +33,6 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::map<st
 // The game executable under test.
 std::filesystem::path GameExecutable();
 
-// A folder for one test's files, removed with the object.
-struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    std::filesystem::path path;
-};
 
 struct Rgb {
     float r, g, b;
