@@ -1,8 +1,10 @@
 #include "platform/core/Resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 namespace vantor {
@@ -26,6 +28,36 @@ std::uint32_t ReadLe32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[
 std::uint32_t ReadBe32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
 }  // namespace
+
+std::shared_ptr<Material> LoadMaterialFile(const std::filesystem::path& file, const std::string& name,
+                                           std::string& failure) {
+    std::ifstream in(file);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string where = file.filename().string();
+    if (doc.is_discarded() || !doc.is_object()) {
+        failure = where + " is not a JSON object";
+        return nullptr;
+    }
+    const auto shader = doc.find("shader");
+    if (shader == doc.end() || !shader->is_string() || shader->get<std::string>().empty()) {
+        failure = where + ": 'shader' must be a shader name";
+        return nullptr;
+    }
+    auto material = std::make_shared<Material>(name, shader->get<std::string>());
+    if (const auto color = doc.find("color"); color != doc.end()) {
+        const bool ok = color->is_array() && color->size() == 4 &&
+                        std::all_of(color->begin(), color->end(), [](const nlohmann::json& v) {
+                            return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1;
+                        });
+        if (!ok) {
+            failure = where + ": 'color' must be four numbers from 0 to 1 (r, g, b, a)";
+            return nullptr;
+        }
+        material->color({(*color)[0].get<float>(), (*color)[1].get<float>(), (*color)[2].get<float>(),
+                         (*color)[3].get<float>()});
+    }
+    return material;
+}
 
 float WavDurationSeconds(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -100,8 +132,11 @@ std::shared_ptr<Asset> FolderResourceLoader::Load(std::string_view path, AssetTy
             if (type == AssetType::Texture) return texture;
             return std::make_shared<Sprite>(name, texture, Rect{0, 0, float(w), float(h)});
         }
-        case AssetType::Material:
-            return nullptr;
+        case AssetType::Material: {
+            const auto file = with(".material.json");
+            if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+            return LoadMaterialFile(file, name, failure);
+        }
     }
     return nullptr;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Math.h"
-#include "platform/render/ParticleSimulator.h"
+#include "platform/core/ParticleSimulator.h"
 
 namespace vantor {
 

@@ -21,8 +21,11 @@
 #include "platform/render/Geometry.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlTextureCache.h"
-#include "platform/render/ParticleSimulator.h"
+#include "platform/core/ParticleSimulator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiParticles.h"
 #include "platform/ui/UiDrawListBuilder.h"
 
 namespace vantor {
@@ -55,7 +58,7 @@ struct SkyProgram {
 
 struct UiProgram {
     GLuint id = 0;
-    GLint screenSize, texture, alphaOnly, grey;
+    GLint screenSize, texture, alphaOnly, grey, alphaClip;
 };
 
 // A stream of vertices re-filled for every draw that builds its geometry on the CPU.
@@ -79,6 +82,7 @@ struct GlRenderer::Impl {
     UiDrawList uiList;  // kept so its buffers are reused frame to frame
     RenderStats stats;
     bool reportedGlError = false;
+    int stencilBits = -1;  // of the default framebuffer, asked once
 
     // Per-frame scene values.
     Vector3 lightDir{0, -1, 0};
@@ -137,6 +141,7 @@ struct GlRenderer::Impl {
         ui.texture = at(u, "uTexture");
         ui.alphaOnly = at(u, "uAlphaOnly");
         ui.grey = at(u, "uGrey");
+        ui.alphaClip = at(u, "uAlphaClip");
 
         textures.Init();
 
@@ -186,7 +191,9 @@ struct GlRenderer::Impl {
     void Render(Engine& engine, int drawableWidth, int drawableHeight) {
         stats = {};
         World& worldRef = engine.world();
-        particles.Step(worldRef, engine.time().deltaTime());
+        // Particle effects inside the interface simulate and draw with it.
+        auto inWorld = [](const ParticleSystem& ps) { return !ps.GetComponent<UiParticles>(); };
+        particles.Step(worldRef, engine.time().deltaTime(), inWorld);
         meshes.PurgeDead();
         textures.PurgeDead();
 
@@ -222,13 +229,21 @@ struct GlRenderer::Impl {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        for (Camera* cam : cameras) DrawCamera(*cam, items, sx, sy);
+        // Laid out once, before the cameras: a camera may follow a UI rect.
+        Canvas::ForceUpdateCanvases(worldRef, screen);
+        for (Camera* cam : cameras) {
+            DrawCamera(*cam, items, sx, sy);
+            if (cam->targetTexture()) continue;
+            // Canvases of this camera go over its picture and under the next camera's.
+            BuildCameraUiDrawList(worldRef, screen, *cam, uiList, false);
+            DrawUi(uiList, screen.width, screen.height, drawableWidth, drawableHeight);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, drawableWidth, drawableHeight);
 
-        // The interface goes over every camera's picture.
-        BuildUiDrawList(worldRef, screen, uiList);
+        // The overlay interface goes over every camera's picture.
+        BuildUiDrawList(worldRef, screen, uiList, false);
         DrawUi(uiList, screen.width, screen.height, drawableWidth, drawableHeight);
         CheckErrors();
     }
@@ -254,7 +269,7 @@ struct GlRenderer::Impl {
             }
         }
         for (ParticleSystem* ps : worldRef.FindObjectsOfType<ParticleSystem>()) {
-            if (!ps->enabled() || particles.ParticlesOf(ps).empty()) continue;
+            if (!ps->enabled() || particles.ParticlesOf(ps).empty() || ps->GetComponent<UiParticles>()) continue;
             items.push_back({Kind::Particles, ps, ps->gameObject()->layer(), nullptr, nullptr, ps->transform()->position(), true});
         }
         return items;
@@ -473,20 +488,82 @@ struct GlRenderer::Impl {
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                      list.indices.data(), GL_STREAM_DRAW);
+        const bool stencil = list.usesStencil && StencilAvailable();
+        if (stencil) {
+            glStencilMask(0xff);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
+        }
+        const float sx = static_cast<float>(drawableWidth) / static_cast<float>(std::max(1, screenWidth));
+        const float sy = static_cast<float>(drawableHeight) / static_cast<float>(std::max(1, screenHeight));
         for (const UiBatch& b : list.batches) {
             if (b.indexCount == 0 || static_cast<std::size_t>(b.firstIndex) + b.indexCount > list.indices.size()) continue;
-            textures.BindClamped(textures.Resolve(b.texture));
-            glUniform1f(ui.alphaOnly, b.alphaOnlyTexture && b.texture ? 1.0f : 0.0f);
-            glUniform1f(ui.grey, b.grey ? 1.0f : 0.0f);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
-            ++stats.drawCalls;
-            stats.triangles += b.indexCount / 3;
+            if (b.clipped) {
+                const GLint x0 = static_cast<GLint>(std::lround(b.clip.x * sx));
+                const GLint y0 = static_cast<GLint>(std::lround(b.clip.y * sy));
+                const GLint x1 = static_cast<GLint>(std::lround((b.clip.x + b.clip.width) * sx));
+                const GLint y1 = static_cast<GLint>(std::lround((b.clip.y + b.clip.height) * sy));
+                if (x1 <= x0 || y1 <= y0) continue;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (stencil) SetStencil(b);
+            const bool shape = b.stencil != UiStencil::Test;
+            glUniform1f(ui.alphaClip, shape ? Mask::kAlphaThreshold : 0.0f);
+            if (!b.colorWrite) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            if (b.colorWrite || stencil) {
+                textures.BindClamped(textures.Resolve(b.texture));
+                glUniform1f(ui.alphaOnly, b.alphaOnlyTexture && b.texture ? 1.0f : 0.0f);
+                glUniform1f(ui.grey, b.grey ? 1.0f : 0.0f);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+                stats.triangles += b.indexCount / 3;
+            }
+            if (!b.colorWrite) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
         glBindSampler(0, 0);
         glDisable(GL_BLEND);
         CheckErrors();
+    }
+
+    // The stencil state of one batch: masks count up as they nest, so a child inside two
+    // masks draws where both raised the stencil.
+    static void SetStencil(const UiBatch& b) {
+        const auto ref = static_cast<GLint>(b.stencilRef);
+        switch (b.stencil) {
+            case UiStencil::Test:
+                glStencilFunc(GL_EQUAL, ref, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                break;
+            case UiStencil::Raise:
+                glStencilFunc(GL_EQUAL, ref, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+                break;
+            case UiStencil::Lower:
+                glStencilFunc(GL_EQUAL, ref + 1, 0xff);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+                break;
+        }
+    }
+
+    // Whether the window has stencil bits; without them masks cannot clip, said once.
+    bool StencilAvailable() {
+        if (stencilBits < 0) {
+            GLint bits = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+            glGetError();  // a context without the attachment reports an error here; it only means 0
+            stencilBits = bits;
+            if (bits == 0) spdlog::warn("the window has no stencil buffer: UI masks will not clip to their shape");
+        }
+        return stencilBits > 0;
     }
 
     void CheckErrors() {

@@ -130,9 +130,11 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform float uAlphaOnly;  // one-channel glyph atlas: red is coverage
 uniform float uGrey;
+uniform float uAlphaClip;  // a mask's shape: texels below this alpha leave the stencil alone
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
+    if (uAlphaClip > 0.0 && (uAlphaOnly > 0.5 ? t.r : t.a) < uAlphaClip) discard;
     vec4 c = uAlphaOnly > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
     if (uGrey > 0.5) c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
     fragColor = c;

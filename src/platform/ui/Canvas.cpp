@@ -1,8 +1,11 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -60,14 +63,6 @@ void LayOut(GameObject* go) {
     for (std::size_t i = 0; i < t->childCount(); ++i) LayOut(t->GetChild(i)->gameObject());
 }
 
-void Collect(GameObject* go, std::vector<Graphic*>& out) {
-    if (!go->activeInHierarchy()) return;
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back(g);
-    Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) Collect(t->GetChild(i)->gameObject(), out);
-}
-
 }  // namespace
 
 void Canvas::UpdateLayout(Vector2 screen) {
@@ -95,15 +90,44 @@ void Canvas::ForceUpdateCanvases(World& world, const Screen& screen) {
     for (Canvas* c : RootCanvasesInDrawOrder(world)) c->UpdateLayout(size);
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(World& world) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    return out;
+Camera* Canvas::drawingCamera() const {
+    if (renderMode_ != RenderMode::ScreenSpaceCamera) return nullptr;
+    Camera* cam = worldCamera_.get();
+    if (!cam || !cam->isActiveAndEnabled() || cam->targetTexture()) return nullptr;
+    return cam;
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObject(), out); }
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(World& world) {
+    struct Entry {
+        Canvas* canvas;
+        std::size_t layer;  // the drawing camera's place in the camera order; overlays last
+    };
+    std::vector<Entry> entries;
+    std::vector<Camera*> cameras;
+    bool camerasKnown = false;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        std::size_t layer = SIZE_MAX;
+        if (Camera* cam = c->drawingCamera()) {
+            if (!camerasKnown) {
+                cameras = world.FindObjectsOfType<Camera>();
+                std::erase_if(cameras, [](const Camera* k) { return !k->enabled(); });
+                std::stable_sort(cameras.begin(), cameras.end(),
+                                 [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+                camerasKnown = true;
+            }
+            layer = static_cast<std::size_t>(std::find(cameras.begin(), cameras.end(), cam) - cameras.begin());
+        }
+        entries.push_back({c, layer});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.canvas->sortingOrder() < b.canvas->sortingOrder();
+    });
+    std::vector<Canvas*> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries) out.push_back(e.canvas);
+    return out;
+}
 
 }  // namespace vantor

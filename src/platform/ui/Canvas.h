@@ -8,9 +8,18 @@
 //   Shrink              scale = min(w / 1080, h / 1920): everything fits, bars on one axis
 //   Expand              scale = max(w / 1080, h / 1920): fills the window, content may crop
 //
-// The canvas's size in units is then the window divided by the scale. Canvases draw by
-// sortingOrder (higher on top; equal orders keep creation order). A Canvas below another
-// canvas is laid out and drawn as part of its parent; only root canvases sort.
+// The canvas's size in units is then the window divided by the scale.
+//
+// Render modes. An overlay canvas (the default) draws over every camera's picture. A
+// screen-space-camera canvas draws right after its worldCamera's picture, before the next
+// camera, so a later camera's particles or models sit above it and an earlier camera's
+// picture below it (coins bursting over a panel, a gun turning in front of the arsenal).
+// It is laid out against the whole window like an overlay. Without a usable camera (none,
+// disabled, or one that draws into a texture) it draws as an overlay.
+//
+// Draw order: camera canvases in the order their cameras draw, then the overlays; within
+// each, by sortingOrder (higher on top; equal orders keep creation order). A Canvas below
+// another canvas is laid out and drawn as part of its parent; only root canvases sort.
 //
 // Layout (RectTransform syncing and layout groups) runs in ForceUpdateCanvases, which the
 // event system calls before every hit test and the draw-list builder before drawing; rect
@@ -18,12 +27,13 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
 namespace vantor {
 
-class Graphic;
 class World;
 
 class Canvas final : public Component {
@@ -38,6 +48,13 @@ public:
     void matchWidthOrHeight(float value) { match_ = value; }
     int sortingOrder() const { return sortingOrder_; }
     void sortingOrder(int value) { sortingOrder_ = value; }
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+    RenderMode renderMode() const { return renderMode_; }
+    void renderMode(RenderMode value) { renderMode_ = value; }
+    Camera* worldCamera() const { return worldCamera_.get(); }
+    void worldCamera(Camera* value) { worldCamera_ = value; }
+    // The camera whose picture this canvas draws after, or null when it draws as an overlay.
+    Camera* drawingCamera() const;
 
     // Window pixels per canvas unit, and the canvas size in units.
     float scaleFactor() const;
@@ -50,11 +67,8 @@ public:
     // Lays out every root canvas of the current engine against its screen.
     static void ForceUpdateCanvases();
     static void ForceUpdateCanvases(World& world, const Screen& screen);
-    // Active, enabled root canvases, bottom first.
+    // Active, enabled root canvases, bottom first (see Draw order above).
     static std::vector<Canvas*> RootCanvasesInDrawOrder(World& world);
-
-    // Active, enabled graphics below this canvas in draw order (hierarchy pre-order).
-    void CollectGraphics(std::vector<Graphic*>& out) const;
 
     void Awake() override;
 
@@ -65,6 +79,8 @@ private:
     ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float match_ = 0;
     int sortingOrder_ = 0;
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> worldCamera_;
     Vector2 screen_{0, 0};
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Graphic.h"
@@ -45,13 +46,17 @@ void EventSystem::OnDestroy() {
 
 void EventSystem::VisitHits(Vector2 p, const std::function<bool(Graphic*)>& visit) const {
     // Topmost first: canvases from the last drawn, graphics from the last drawn within each.
+    // Clipped-away parts, parts outside a stencil mask and groups that let rays through
+    // take no hits.
     std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder(gameObject()->world());
-    std::vector<Graphic*> graphics;
+    CanvasWalk walk;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        graphics.clear();
-        (*it)->CollectGraphics(graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget() && (*g)->Raycast(p) && !visit(*g)) return;
+        walk.Build(**it);
+        for (auto item = walk.items.rbegin(); item != walk.items.rend(); ++item) {
+            if (item->kind == CanvasItem::Kind::MaskEnd || !item->blocksRaycasts) continue;
+            Graphic* g = item->graphic;
+            if (g->raycastTarget() && g->Raycast(p) && walk.Reaches(*item, p) && !visit(g)) return;
+        }
     }
 }
 

@@ -3,10 +3,11 @@
 // Routes the pointer to the user interface: one per engine, made by the first Canvas (on an
 // object kept across scene loads) or by Ensure().
 //
-// Hit test: root canvases from the highest sortingOrder down, and in each the graphics from
-// the last drawn back; the first active, enabled raycastTarget graphic whose rect holds the
-// point wins. A non-interactable button still wins (it swallows the tap; it just does not
-// click).
+// Hit test: root canvases from the last drawn down, and in each the graphics from the last
+// drawn back; the first active, enabled raycastTarget graphic whose rect holds the point
+// wins, unless a rect mask clips it away there, it lies outside a stencil mask's graphic, or
+// a canvas group above it does not block raycasts. A non-interactable button still wins (it
+// swallows the tap; it just does not click).
 //
 // Frame order. Engine::Tick folds the queued pointer events in before any Update. The
 // event system's Update (components update in creation order, so usually before scene

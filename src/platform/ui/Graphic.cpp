@@ -5,7 +5,7 @@
 
 namespace vantor {
 
-bool Graphic::drawsGrey() const { return grey_ || (material_ && material_->name() == kGreyMaterialName); }
+bool Graphic::drawsGrey() const { return grey_ || (material_ && material_->shader() == kGreyShader); }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 

@@ -15,8 +15,12 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
-    // The material the grey (disabled-look) buttons use; it draws as luminance.
+    // The buttons' materials by resource path (Resources::Load<Material>): the usual look,
+    // and the grey one of a button that cannot be used yet. A material whose shader is
+    // kGreyShader draws as luminance.
+    static constexpr const char* kDefaultMaterialName = "Zarn_ButtonDefulMaterial";
     static constexpr const char* kGreyMaterialName = "Zarn_ButtonGrayMaterial";
+    static constexpr const char* kGreyShader = "UI/Grey";
 
     Color color() const { return color_; }
     void color(Color value) { color_ = value; }
@@ -26,7 +30,7 @@ public:
     void raycastTarget(bool value) { raycastTarget_ = value; }
     bool grey() const { return grey_; }
     void grey(bool value) { grey_ = value; }
-    // The grey flag, or the grey material assigned.
+    // The grey flag, or a material with the grey shader assigned.
     bool drawsGrey() const;
 
     // Multiplied over color() by button transitions, so a transition never overwrites the

@@ -20,22 +20,22 @@ Vector2 SquareBorder(float angle) {
 
 }  // namespace
 
-std::shared_ptr<Texture> Image::mainTexture() const { return sprite_ ? sprite_->texture() : nullptr; }
+std::shared_ptr<Texture> Image::mainTexture() const { return shown() ? shown()->texture() : nullptr; }
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
-    if (!rt || !sprite_) return;
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite_->rect().width * pixelsPerUnit_);
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite_->rect().height * pixelsPerUnit_);
+    if (!rt || !shown()) return;
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, shown()->rect().width * pixelsPerUnit_);
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, shown()->rect().height * pixelsPerUnit_);
 }
 
 void Image::OuterUv(Vector2& uvMin, Vector2& uvMax) const {
     uvMin = {0, 0};
     uvMax = {1, 1};
-    if (!sprite_ || !sprite_->texture()) return;
-    const auto& tex = *sprite_->texture();
+    if (!shown() || !shown()->texture()) return;
+    const auto& tex = *shown()->texture();
     if (tex.width() <= 0 || tex.height() <= 0) return;
-    const Rect r = sprite_->rect();
+    const Rect r = shown()->rect();
     const Vector2 size{static_cast<float>(tex.width()), static_cast<float>(tex.height())};
     uvMin = Vector2(r.x, r.y) / size;
     uvMax = Vector2(r.x + r.width, r.y + r.height) / size;
@@ -43,8 +43,8 @@ void Image::OuterUv(Vector2& uvMin, Vector2& uvMax) const {
 
 Rect Image::DrawingRect() const {
     Rect r = rectTransform()->rect();
-    if (!preserveAspect_ || !sprite_ || type_ == Type::Sliced) return r;
-    const Rect s = sprite_->rect();
+    if (!preserveAspect_ || !shown() || type_ == Type::Sliced) return r;
+    const Rect s = shown()->rect();
     if (s.width <= 0 || s.height <= 0 || r.width <= 0 || r.height <= 0) return r;
     // Shrink one side to the sprite's aspect, keeping the pivot where it was.
     const Vector2 pivot = rectTransform()->pivot();
@@ -65,7 +65,7 @@ void Image::PopulateMesh(UiMesh& mesh, const UiMeshContext&) {
     if (!rectTransform()) return;
     const Rect r = DrawingRect();
     const Color c = drawColor();
-    const bool hasBorder = sprite_ && sprite_->border() != Vector4(0, 0, 0, 0);
+    const bool hasBorder = shown() && shown()->border() != Vector4(0, 0, 0, 0);
     if (type_ == Type::Sliced && hasBorder) {
         AddSliced(mesh, r, c);
     } else if (type_ == Type::Filled) {
@@ -80,12 +80,12 @@ void Image::PopulateMesh(UiMesh& mesh, const UiMeshContext&) {
 void Image::AddSliced(UiMesh& mesh, const Rect& r, Color c) const {
     Vector2 uv0, uv1;
     OuterUv(uv0, uv1);
-    const Vector4 b = sprite_->border();  // left, bottom, right, top (sprite pixels)
+    const Vector4 b = shown()->border();  // left, bottom, right, top (sprite pixels)
     Vector2 texSize{1, 1};
-    if (const auto& tex = sprite_->texture(); tex && tex->width() > 0 && tex->height() > 0)
+    if (const auto& tex = shown()->texture(); tex && tex->width() > 0 && tex->height() > 0)
         texSize = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
     else
-        texSize = {std::max(1.0f, sprite_->rect().width), std::max(1.0f, sprite_->rect().height)};
+        texSize = {std::max(1.0f, shown()->rect().width), std::max(1.0f, shown()->rect().height)};
 
     float left = b.x * pixelsPerUnit_, bottom = b.y * pixelsPerUnit_;
     float right = b.z * pixelsPerUnit_, top = b.w * pixelsPerUnit_;

@@ -26,6 +26,9 @@ public:
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void sprite(std::shared_ptr<Sprite> value) { sprite_ = std::move(value); }
+    // Shown instead of sprite() while set (a button's sprite swap), leaving sprite() as it was.
+    const std::shared_ptr<Sprite>& overrideSprite() const { return overrideSprite_; }
+    void overrideSprite(std::shared_ptr<Sprite> value) { overrideSprite_ = std::move(value); }
     Type type() const { return type_; }
     void type(Type value) { type_ = value; }
     FillMethod fillMethod() const { return fillMethod_; }
@@ -57,7 +60,10 @@ private:
     // The sprite's rect in normalised texture coordinates.
     void OuterUv(Vector2& uvMin, Vector2& uvMax) const;
 
+    const std::shared_ptr<Sprite>& shown() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
+
     std::shared_ptr<Sprite> sprite_;
+    std::shared_ptr<Sprite> overrideSprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;

@@ -4,7 +4,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vantor {
@@ -18,7 +20,9 @@ void Selectable::Awake() {
     if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Selectable::interactable(bool value) {
     if (interactable_ == value) return;
@@ -27,7 +31,7 @@ void Selectable::interactable(bool value) {
 }
 
 Selectable::State Selectable::currentState() const {
-    if (!interactable_) return State::Disabled;
+    if (!interactable_ || !groupsAllow_) return State::Disabled;
     if (pressed_ && hovered_) return State::Pressed;
     if (hovered_) return State::Highlighted;
     return State::Normal;
@@ -45,11 +49,23 @@ Color Selectable::StateColor(State s) const {
             std::min(1.0f, c.b * colors_.colorMultiplier), std::min(1.0f, c.a * colors_.colorMultiplier)};
 }
 
+std::shared_ptr<Sprite> Selectable::StateSprite(State s) const {
+    switch (s) {
+        case State::Normal: return nullptr;
+        case State::Highlighted: return spriteState_.highlightedSprite;
+        case State::Pressed: return spriteState_.pressedSprite;
+        case State::Disabled: return spriteState_.disabledSprite;
+    }
+    return nullptr;
+}
+
 void Selectable::StartTransition(bool instant) {
     // The graphic may have been added after the control.
     if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
     Graphic* g = targetGraphic_.get();
     if (!g) return;
+    if (auto* image = dynamic_cast<Image*>(g))
+        image->overrideSprite(transition_ == Transition::SpriteSwap ? StateSprite(currentState()) : nullptr);
     const Color target = transition_ == Transition::ColorTint ? StateColor(currentState()) : Color::white();
     if (instant || colors_.fadeDuration <= 0) {
         g->transitionTint(target);
@@ -64,6 +80,11 @@ void Selectable::StartTransition(bool instant) {
 }
 
 void Selectable::Update() {
+    // A canvas group above may have changed its mind; the look follows.
+    if (const bool allow = CanvasGroup::AllowsInteraction(gameObject()); allow != groupsAllow_) {
+        groupsAllow_ = allow;
+        StartTransition(false);
+    }
     if (!fading_) return;
     Graphic* g = targetGraphic_.get();
     if (!g) {
@@ -76,11 +97,15 @@ void Selectable::Update() {
     if (t >= 1) fading_ = false;
 }
 
-void Selectable::OnEnable() { StartTransition(true); }
+void Selectable::OnEnable() {
+    groupsAllow_ = CanvasGroup::AllowsInteraction(gameObject());
+    StartTransition(true);
+}
 
 void Selectable::OnDisable() {
     hovered_ = pressed_ = false;
     if (Graphic* g = targetGraphic_.get()) g->transitionTint(Color::white());
+    if (auto* image = dynamic_cast<Image*>(targetGraphic_.get())) image->overrideSprite(nullptr);
     fading_ = false;
 }
 

@@ -4,20 +4,35 @@
 
 namespace vantor {
 
-void Shadow::ModifyMesh(UiMesh& mesh) {
-    if (mesh.empty()) return;
-    UiMesh out;
-    out.vertices.reserve(mesh.vertices.size() * 2);
-    out.indices.reserve(mesh.indices.size() * 2);
-    for (const UiVertex& v : mesh.vertices) {
+namespace {
+
+void AppendOriginal(const UiMesh& source, UiMesh& out) {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), source.vertices.begin(), source.vertices.end());
+    for (std::uint32_t i : source.indices) out.indices.push_back(base + i);
+}
+
+}  // namespace
+
+void Shadow::AppendCopy(const UiMesh& source, Vector2 offset, UiMesh& out) const {
+    const auto base = static_cast<std::uint32_t>(out.vertices.size());
+    for (const UiVertex& v : source.vertices) {
         Color c = effectColor_;
         if (useGraphicAlpha_) c.a *= v.color.a;
-        out.vertices.push_back({v.position + effectDistance_, v.uv, c});
+        out.vertices.push_back({v.position + offset, v.uv, c});
     }
-    out.indices = mesh.indices;
-    const auto offset = static_cast<std::uint32_t>(mesh.vertices.size());
-    out.vertices.insert(out.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    for (std::uint32_t i : mesh.indices) out.indices.push_back(i + offset);
+    for (std::uint32_t i : source.indices) out.indices.push_back(base + i);
+}
+
+void Shadow::ModifyMesh(UiMesh& mesh) { AppendWithOriginal(mesh, {effectDistance_}); }
+
+void Shadow::AppendWithOriginal(UiMesh& mesh, std::initializer_list<Vector2> offsets) const {
+    if (mesh.empty()) return;
+    UiMesh out;
+    out.vertices.reserve(mesh.vertices.size() * (offsets.size() + 1));
+    out.indices.reserve(mesh.indices.size() * (offsets.size() + 1));
+    for (Vector2 o : offsets) AppendCopy(mesh, o, out);
+    AppendOriginal(mesh, out);
     mesh = std::move(out);
 }
 

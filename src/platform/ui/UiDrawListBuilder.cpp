@@ -5,8 +5,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IMeshModifier.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiMesh.h"
 
@@ -20,11 +22,22 @@ void ApplyModifiers(const Graphic& g, UiMesh& mesh) {
             if (auto* modifier = dynamic_cast<IMeshModifier*>(c.get())) modifier->ModifyMesh(mesh);
 }
 
-void Append(const Graphic& g, const UiMesh& mesh, UiDrawList& out) {
+struct BatchState {
+    bool clipped;
+    Rect clip;
+    UiStencil stencil;
+    int stencilRef;
+    bool colorWrite;
+};
+
+void Append(const Graphic& g, const UiMesh& mesh, float alpha, const BatchState& state, UiDrawList& out) {
     const Matrix4x4 m = g.rectTransform()->localToWindowMatrix();
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    for (const UiVertex& v : mesh.vertices)
-        out.vertices.push_back({Vector2(m * Vector4(v.position, 0, 1)), v.uv, v.color});
+    for (const UiVertex& v : mesh.vertices) {
+        Color c = v.color;
+        c.a *= alpha;
+        out.vertices.push_back({Vector2(m * Vector4(v.position, 0, 1)), v.uv, c});
+    }
 
     std::shared_ptr<Texture> texture = g.mainTexture();
     const bool alphaOnly = texture && g.alphaOnlyTexture();
@@ -36,34 +49,58 @@ void Append(const Graphic& g, const UiMesh& mesh, UiDrawList& out) {
     if (!out.batches.empty()) {
         UiBatch& last = out.batches.back();
         if (last.texture == texture && last.alphaOnlyTexture == alphaOnly && last.grey == grey &&
-            last.firstIndex + last.indexCount == first) {
+            last.clipped == state.clipped && (!state.clipped || last.clip == state.clip) &&
+            last.stencil == state.stencil && last.stencilRef == state.stencilRef &&
+            last.colorWrite == state.colorWrite && last.firstIndex + last.indexCount == first) {
             last.indexCount += count;
             return;
         }
     }
-    out.batches.push_back({std::move(texture), alphaOnly, grey, first, count});
+    out.batches.push_back({std::move(texture), alphaOnly, grey, first, count, state.clipped, state.clip, state.stencil,
+                           state.stencilRef, state.colorWrite});
+}
+
+void AppendCanvas(const Canvas& canvas, CanvasWalk& walk, UiMesh& mesh, UiDrawList& out) {
+    const UiMeshContext context{canvas.scaleFactor()};
+    walk.Build(canvas);
+    for (const CanvasItem& item : walk.items) {
+        BatchState state{item.clipped, item.clip, UiStencil::Test, item.stencilDepth, true};
+        if (item.kind == CanvasItem::Kind::MaskBegin) {
+            state.stencil = UiStencil::Raise;
+            state.colorWrite = item.showGraphic;
+        } else if (item.kind == CanvasItem::Kind::MaskEnd) {
+            state.stencil = UiStencil::Lower;
+            state.colorWrite = false;
+        }
+        if (item.kind != CanvasItem::Kind::Graphic) out.usesStencil = true;
+        if (item.stencilDepth > 0) out.usesStencil = true;
+
+        mesh.Clear();
+        item.graphic->PopulateMesh(mesh, context);  // before mainTexture(): a label picks its atlas here
+        if (item.kind != CanvasItem::Kind::MaskEnd) ApplyModifiers(*item.graphic, mesh);
+        if (mesh.empty()) continue;
+        Append(*item.graphic, mesh, item.alpha, state, out);
+    }
+}
+
+template <class Pick>
+void Build(World& world, const Screen& screen, UiDrawList& out, bool layOut, Pick pick) {
+    out.Clear();
+    if (layOut) Canvas::ForceUpdateCanvases(world, screen);
+    static thread_local CanvasWalk walk;  // reused: its vectors keep their capacity
+    static thread_local UiMesh mesh;
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(world))
+        if (pick(*canvas)) AppendCanvas(*canvas, walk, mesh, out);
 }
 
 }  // namespace
 
-void BuildUiDrawList(World& world, const Screen& screen, UiDrawList& out) {
-    out.Clear();
-    Canvas::ForceUpdateCanvases(world, screen);
-    UiMesh mesh;
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(world)) {
-        const UiMeshContext context{canvas->scaleFactor()};
-        graphics.clear();
-        canvas->CollectGraphics(graphics);
-        for (Graphic* g : graphics) {
-            if (!g->rectTransform()) continue;
-            mesh.Clear();
-            g->PopulateMesh(mesh, context);  // before mainTexture(): a label picks its atlas here
-            ApplyModifiers(*g, mesh);
-            if (mesh.empty()) continue;
-            Append(*g, mesh, out);
-        }
-    }
+void BuildUiDrawList(World& world, const Screen& screen, UiDrawList& out, bool layOut) {
+    Build(world, screen, out, layOut, [](const Canvas& c) { return c.drawingCamera() == nullptr; });
+}
+
+void BuildCameraUiDrawList(World& world, const Screen& screen, const Camera& camera, UiDrawList& out, bool layOut) {
+    Build(world, screen, out, layOut, [&](const Canvas& c) { return c.drawingCamera() == &camera; });
 }
 
 }  // namespace vantor

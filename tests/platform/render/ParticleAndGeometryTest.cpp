@@ -6,7 +6,7 @@
 #include "platform/core/Core.h"
 #include "platform/core/Renderers.h"
 #include "platform/render/Geometry.h"
-#include "platform/render/ParticleSimulator.h"
+#include "platform/core/ParticleSimulator.h"
 
 using namespace vantor;
 

@@ -76,7 +76,7 @@ TEST(UiDrawListBuilder, NeighboursSharingTextureAndMaterialMergeIntoOneBatch) {
         {"the grey button material",
          [](DrawScene& s) {
              s.ImageAt({0, 0}, s.SpriteOn(s.sheet));
-             s.ImageAt({200, 0}, s.SpriteOn(s.sheet))->material(std::make_shared<Material>("Zarn_ButtonGrayMaterial"));
+             s.ImageAt({200, 0}, s.SpriteOn(s.sheet))->material(std::make_shared<Material>(Graphic::kGreyMaterialName, Graphic::kGreyShader));
          },
          {6, 6}},
         {"plain rects without sprites", [](DrawScene& s) {

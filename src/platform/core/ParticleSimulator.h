@@ -3,6 +3,7 @@
 // a paused game freezes them). The state lives here, keyed by component, so the component
 // stays plain settings; systems that go away take their particles with them.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,9 +30,13 @@ struct Particle {
 
 class ParticleSimulator {
 public:
-    // Advances every active system in `world` by `dt` game seconds: emits by rate while
-    // playing, adds the bursts asked for with Emit(), moves and ages particles.
-    void Step(World& world, float dt);
+    // Advances every active system in `world` (those `include` accepts, when given) by `dt`
+    // game seconds: emits by rate while playing, adds the bursts asked for with Emit(),
+    // moves and ages particles.
+    void Step(World& world, float dt, const std::function<bool(const ParticleSystem&)>& include = {});
+    // Advances one system, for an owner that simulates a single system of its own (a UI
+    // particle effect); other systems are forgotten.
+    void StepOne(ParticleSystem& system, float dt);
     // The live particles of a system after the last Step (empty when unknown).
     const std::vector<Particle>& ParticlesOf(const ParticleSystem* system) const;
     std::size_t systemCount() const { return states_.size(); }
@@ -44,6 +49,7 @@ private:
         std::uint32_t rng = 1;
         bool seen = false;
     };
+    State& StateOf(ParticleSystem& ps);
     void Advance(ParticleSystem& ps, State& state, float dt);
     void Spawn(ParticleSystem& ps, State& state, int count, float dt);
 

@@ -1,4 +1,4 @@
-#include "platform/render/ParticleSimulator.h"
+#include "platform/core/ParticleSimulator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,34 +38,45 @@ const std::vector<Particle>& ParticleSimulator::ParticlesOf(const ParticleSystem
     return it == states_.end() ? none : it->second.particles;
 }
 
-void ParticleSimulator::Step(World& world, float dt) {
+ParticleSimulator::State& ParticleSimulator::StateOf(ParticleSystem& ps) {
+    auto it = states_.find(&ps);
+    // The same address may belong to a new component once the old one is gone.
+    if (it != states_.end() && it->second.system.get() != &ps) {
+        states_.erase(it);
+        it = states_.end();
+    }
+    if (it == states_.end()) {
+        State fresh;
+        fresh.system = &ps;
+        fresh.rng = nextSeed_;
+        nextSeed_ = nextSeed_ * 1664525u + 1013904223u;
+        if (fresh.rng == 0) fresh.rng = 1;
+        it = states_.emplace(&ps, std::move(fresh)).first;
+        if (ps.prewarm && ps.isPlaying()) {
+            const float step = 1.0f / 30.0f;
+            for (float t = 0; t < ps.startLifetime; t += step) Advance(ps, it->second, step);
+        }
+    }
+    return it->second;
+}
+
+void ParticleSimulator::Step(World& world, float dt, const std::function<bool(const ParticleSystem&)>& include) {
     std::vector<ParticleSystem*> systems = world.FindObjectsOfType<ParticleSystem>();
     for (auto& [key, state] : states_) state.seen = false;
     for (ParticleSystem* ps : systems) {
-        if (!ps->enabled()) continue;
-        auto it = states_.find(ps);
-        // The same address may belong to a new component once the old one is gone.
-        if (it != states_.end() && it->second.system.get() != ps) {
-            states_.erase(it);
-            it = states_.end();
-        }
-        if (it == states_.end()) {
-            State fresh;
-            fresh.system = ps;
-            fresh.rng = nextSeed_;
-            nextSeed_ = nextSeed_ * 1664525u + 1013904223u;
-            if (fresh.rng == 0) fresh.rng = 1;
-            it = states_.emplace(ps, std::move(fresh)).first;
-            if (ps->prewarm && ps->isPlaying()) {
-                const float step = 1.0f / 30.0f;
-                for (float t = 0; t < ps->startLifetime; t += step) Advance(*ps, it->second, step);
-            }
-        }
-        it->second.seen = true;
-        Advance(*ps, it->second, dt);
+        if (!ps->enabled() || (include && !include(*ps))) continue;
+        State& state = StateOf(*ps);
+        state.seen = true;
+        Advance(*ps, state, dt);
     }
     // A system that was destroyed, disabled or deactivated starts afresh when it returns.
     std::erase_if(states_, [](const auto& entry) { return !entry.second.seen; });
+}
+
+void ParticleSimulator::StepOne(ParticleSystem& system, float dt) {
+    // Only this system lives here; anything else was an earlier component at its address.
+    std::erase_if(states_, [&](const auto& entry) { return entry.first != &system; });
+    Advance(system, StateOf(system), dt);
 }
 
 void ParticleSimulator::Advance(ParticleSystem& ps, State& state, float dt) {
