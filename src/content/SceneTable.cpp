@@ -5,6 +5,7 @@
 #include "content/MenuStage.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
+#include "content/UiTestScene.h"
 #include "platform/core/Engine.h"
 
 namespace vantor {
@@ -21,12 +22,18 @@ void BuildShowcase(Engine& engine, const Scene& scene) {
     GameObject::Create("BackKey")->AddComponent<BackKeyAction>([&engine] { engine.scenes().LoadScene("Level"); });
 }
 
+void BuildUiTest(Engine& engine, const Scene& scene) {
+    BuildUiTestScene(engine, scene);
+    GameObject::Create("BackKey")->AddComponent<BackKeyAction>([&engine] { engine.scenes().LoadScene("Level"); });
+}
+
 }  // namespace
 
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Level", BuildMenuStage);
     scenes.Register("showcase", BuildShowcase);
+    scenes.Register("uitest", BuildUiTest);
 }
 
 }  // namespace vantor
