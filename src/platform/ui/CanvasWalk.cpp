@@ -47,9 +47,14 @@ void CanvasWalk::Build(const Canvas& canvas) {
 void CanvasWalk::Visit(GameObject* go, Inherited state) {
     if (!go->activeInHierarchy()) return;
 
+    // Two passes over the components, no lists: what the sub-tree inherits first, then the
+    // graphics that draw under it.
+    const Mask* mask = nullptr;
     for (const auto& c : go->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+        if (auto* m = dynamic_cast<Mask*>(c.get())) {
+            if (!mask) mask = m;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
             if (group->ignoreParentGroups()) {
                 state.alpha = group->alpha();
                 state.blocksRaycasts = group->blocksRaycasts();
@@ -66,7 +71,6 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
     // A sub-tree clipped to nothing draws nothing and takes no taps.
     if (state.clipped && (state.clip.width <= 0 || state.clip.height <= 0)) return;
 
-    const Mask* mask = go->GetComponent<Mask>();
     Graphic* maskGraphic = mask && mask->MaskEnabled() ? mask->graphic() : nullptr;
     auto item = [&](CanvasItem::Kind kind, Graphic* g) {
         CanvasItem it;
@@ -81,8 +85,9 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
         return it;
     };
 
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled() || !g->rectTransform()) continue;
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled() || !g->rectTransform()) continue;
         if (g == maskGraphic) {
             CanvasItem begin = item(CanvasItem::Kind::MaskBegin, g);
             begin.showGraphic = mask->showMaskGraphic();
