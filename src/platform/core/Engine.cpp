@@ -39,6 +39,8 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
+    // First, so no reply reaches an object that is being torn down.
+    mainThreadQueue_->Close();
     // Objects may still reach Engine::current() from OnDestroy.
     world_.DestroyAll();
     currentEngine = previous_;
@@ -57,6 +59,7 @@ Engine* Engine::currentOrNull() { return currentEngine; }
 void Engine::Tick(double realSeconds) {
     clock_.Advance(realSeconds);
     input_.BeginFrame();
+    mainThreadQueue_->RunPending();
     world_.RunStarts();
     world_.RunUpdates();
     delayedCalls_.RunDue();

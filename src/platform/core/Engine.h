@@ -3,8 +3,12 @@
 // clocks, input, scenes, resources, routines, the preference store and the audio back end,
 // and runs one frame per Tick() in the engine's phase order:
 //
-//   clock, input, Start, Update, delayed calls, routines, LateUpdate, render hook,
-//   end-of-frame routines, destruction, scene loads.
+//   clock, input, main-thread queue, Start, Update, delayed calls, routines, LateUpdate,
+//   render hook, end-of-frame routines, destruction, scene loads.
+//
+// The main-thread queue delivers what other threads posted (network replies) before any
+// component's Start or Update of the frame, so game code sees a reply from its usual hooks'
+// point of view. The engine's destruction closes the queue: what is still queued is dropped.
 //
 // Engine::current() is the engine of the running game; it exists so process-wide managers
 // ("created on first use") can find their world. Thread: main thread only.
@@ -17,6 +21,7 @@
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/GameClock.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/PointerInput.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -69,6 +74,8 @@ public:
     AudioBackend& audio() { return *audio_; }
     Application& application() { return application_; }
     Screen& screen() { return screen_; }
+    // Shared so worker threads may hold it past the engine's life (their posts are dropped).
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThreadQueue_; }
 
     // The window back end draws here, between LateUpdate and the end-of-frame routines.
     std::function<void()> renderHook;
@@ -88,6 +95,7 @@ private:
     World world_;
     SceneManager scenes_;
     AssetLibrary assets_;
+    std::shared_ptr<MainThreadQueue> mainThreadQueue_ = std::make_shared<MainThreadQueue>();
     Engine* previous_ = nullptr;
     bool quitNotified_ = false;
 };
