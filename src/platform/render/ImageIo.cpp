@@ -63,6 +63,12 @@ bool DecodeImage(const std::uint8_t* data, std::size_t size, RgbaImage& image, s
         return false;
     }
     int w = 0, h = 0, channels = 0;
+    // A small file may claim a huge picture; refuse it before the decoder allocates for it.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) &&
+        (w > kMaxDecodedSide || h > kMaxDecodedSide)) {
+        error = "too large: " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         error = "decode failure: " + FailureReason();

@@ -25,6 +25,8 @@ bool LoadImageFile(const std::filesystem::path& file, RgbaImage& image, std::str
 // not start with a PNG or JPEG signature is refused before the decoder sees it, with the
 // error "not an image"; a bad PNG or JPEG fails with "decode failure: " and the reason.
 // Thread: any.
+// Pictures wider or taller than kMaxDecodedSide are refused as "too large" unread.
+inline constexpr int kMaxDecodedSide = 4096;
 bool DecodeImage(const std::uint8_t* data, std::size_t size, RgbaImage& image, std::string& error);
 
 // DecodeImage made into a texture the renderer uploads from its pixels (channels 4, row 0

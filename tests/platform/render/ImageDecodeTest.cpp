@@ -62,6 +62,9 @@ TEST(ImageDecode, AnythingButPngOrJpegIsRefusedAndBrokenFilesFail) {
         {"half a PNG signature", png.substr(0, 4), "not an image"},
         {"a PNG cut short", png.substr(0, png.size() / 2), "decode failure: "},
         {"a JPEG signature and noise", std::string("\xFF\xD8\xFF\xE0") + std::string(200, 'x'), "decode failure: "},
+        // A few hundred bytes of file, but a side past the limit: never decoded.
+        {"too wide", test::EncodePng(kMaxDecodedSide + 1, 1, std::vector<std::uint8_t>((kMaxDecodedSide + 1) * 4, 0)),
+         "too large: 4097 x 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
