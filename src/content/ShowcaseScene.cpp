@@ -31,6 +31,59 @@ public:
     void Update() override { transform()->Rotate(Vector3{0, degreesPerSecond * engine().time().deltaTime(), 0}, Space::World); }
 };
 
+// The scope's picture, made as the game's scope makes it: on the first late update, at the
+// screen's size of that moment, with a 24-bit depth buffer. The lens then shows the middle
+// of it texel for pixel, so it stays sharp at any window size; the scope camera's field of
+// view is widened until that middle spans the scope's own field of view.
+class ScopePicture final : public Component {
+public:
+    Handle<Camera> scopeCamera;
+    Handle<Camera> viewer;  // the camera the player looks at the lens through
+
+    void Start() override {
+        if (auto* filter = GetComponent<MeshFilter>()) lens_ = filter->mesh();
+        if (lens_) uvs_ = lens_->uv;
+    }
+
+    void LateUpdate() override {
+        auto* renderer = GetComponent<MeshRenderer>();
+        if (!scopeCamera || !viewer || !lens_ || !renderer || !renderer->sharedMaterial()) return;
+        if (!picture_) {
+            const Screen& screen = engine().screen();
+            picture_ = std::make_shared<RenderTexture>("showcase-scope", screen.width, screen.height, showcase::kScopeDepthBits);
+            scopeCamera->targetTexture(picture_);
+            renderer->sharedMaterial()->mainTexture(picture_);
+        }
+        FitLens();
+    }
+
+private:
+    void FitLens() {
+        using namespace showcase;
+        // The lens's width and height on screen, in pixels.
+        const Transform& t = *transform();
+        const Vector3 centre = viewer->WorldToScreenPoint(t.position());
+        auto across = [&](Vector3 axis) {
+            return 2 * glm::length(Vector2(viewer->WorldToScreenPoint(t.position() + kLensRadius * axis) - centre));
+        };
+        const float sx = std::clamp(across(t.right()) / static_cast<float>(picture_->width()), 0.01f, 1.0f);
+        const float sy = std::clamp(across(t.up()) / static_cast<float>(picture_->height()), 0.01f, 1.0f);
+        const float halfView = std::tan(glm::radians(kScopeFieldOfView) / 2) / sy;
+        scopeCamera->fieldOfView(glm::degrees(2 * std::atan(halfView)));
+        std::vector<Vector2> fitted;
+        fitted.reserve(uvs_.size());
+        for (const Vector2 uv : uvs_) fitted.push_back({(1 - sx) / 2 + sx * uv.x, (1 - sy) / 2 + sy * uv.y});
+        if (fitted != lens_->uv) {
+            lens_->uv = std::move(fitted);
+            ++lens_->version;
+        }
+    }
+
+    std::shared_ptr<RenderTexture> picture_;
+    std::shared_ptr<Mesh> lens_;
+    std::vector<Vector2> uvs_;  // the lens's own, over the whole picture
+};
+
 std::uint32_t Hash(int x, int y, std::uint32_t seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -195,10 +248,8 @@ void BuildBottles() {
     }
 }
 
-void BuildScope() {
+void BuildScope(Camera* viewer) {
     using namespace showcase;
-    auto lensPicture = std::make_shared<RenderTexture>("showcase-scope", kScopeTextureSize, kScopeTextureSize);
-
     GameObject* scopeCam = GameObject::Create("ScopeCamera");
     scopeCam->transform()->position(kScopeCameraPosition);
     scopeCam->transform()->LookAt(kFarTargetPosition);
@@ -207,7 +258,6 @@ void BuildScope() {
     cam->nearClipPlane(1);
     cam->farClipPlane(200);
     cam->depth(-1);
-    cam->targetTexture(lensPicture);
 
     auto dotMaterial = std::make_shared<Material>("showcase-scope-dot", "Unlit/Color");
     dotMaterial->color(kScopeDotColor);
@@ -221,8 +271,10 @@ void BuildScope() {
     scope->transform()->eulerAngles(kCameraEuler);
     Transform* mount = scope->transform();
     auto lensMaterial = std::make_shared<Material>("showcase-lens", "Unlit/Texture");
-    lensMaterial->mainTexture(lensPicture);
-    MeshObject("Lens", MeshFactory::Disc(kLensRadius), lensMaterial, {0, 0, 0}, mount);
+    GameObject* lens = MeshObject("Lens", MeshFactory::Disc(kLensRadius), lensMaterial, {0, 0, 0}, mount);
+    auto* picture = lens->AddComponent<ScopePicture>();
+    picture->scopeCamera = cam;
+    picture->viewer = viewer;
     auto metal = Lit("showcase-scope-metal", {0.1f, 0.1f, 0.11f, 1}, 0.7f);
     // Only the outer band of this disc is opaque; the clear inner bands drop out and leave a rim.
     MeshObject("LensRim", MeshFactory::RingTarget(kLensRadius * 1.2f, {{1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}}),
@@ -363,7 +415,7 @@ void BuildShowcaseScene(Engine&, const Scene&) {
     flag->transform()->position({-2.97f, 2.7f, 18});
     flag->AddComponent<SpriteRenderer>()->sprite(PennantSprite());
 
-    BuildScope();
+    BuildScope(camera);
     BuildLeaves();
     BuildInterface(BuildSparks());
 }

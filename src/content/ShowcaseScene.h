@@ -26,12 +26,13 @@ inline constexpr float kSphereRadius = 0.55f;
 inline constexpr Color kSphereColor{0.95f, 0.36f, 0.1f, 1};
 
 // The scope: a camera on the rifle looking down the range at the far target, drawing into
-// a texture shown on the round lens in front of the player. A cyan dot on the bullseye is on
-// a layer only the scope camera draws.
+// a texture of the screen's size whose middle the round lens in front of the player shows,
+// texel for pixel, over kScopeFieldOfView degrees. A cyan dot on the bullseye is on a layer
+// only the scope camera draws.
 inline constexpr Vector3 kFarTargetPosition{0, 1.5f, 40};
 inline constexpr Vector3 kScopeCameraPosition{0, 1.5f, 0};
 inline constexpr float kScopeFieldOfView = 5;
-inline constexpr int kScopeTextureSize = 256;
+inline constexpr int kScopeDepthBits = 24;
 inline constexpr int kScopeOnlyLayer = 31;
 inline constexpr Vector3 kScopeDotPosition{0, 1.5f, 39.7f};
 inline constexpr float kScopeDotRadius = 0.32f;

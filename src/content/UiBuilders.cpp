@@ -1,10 +1,13 @@
 #include "content/UiBuilders.h"
 
+#include <algorithm>
+
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
 namespace vantor {
@@ -14,6 +17,11 @@ namespace {
 // (left, bottom, right, top), see assets/assets.json.
 constexpr Vector4 kButtonBorder{40, 44, 40, 36};
 constexpr Vector4 kPanelBorder{40, 40, 40, 40};
+// Labels cast a soft drop shadow down and to the right, a little longer for larger type, so
+// white text stays readable over the sky, the sand and light button faces.
+constexpr Color kLabelShadow{0, 0, 0, 0.75f};
+constexpr float kLabelShadowPerFontUnit = 0.08f;
+constexpr float kLabelShadowMinimum = 2;
 
 std::shared_ptr<Sprite> SlicedSprite(const char* path, Vector4 border) {
     auto texture = Engine::current().resources().Load<Texture>(path);
@@ -50,6 +58,10 @@ Text* Label(const char* name, Transform* parent, std::string text, int size, Col
     label->color(color);
     label->alignment(TextAnchor::MiddleCenter);
     label->raycastTarget(false);
+    auto* shadow = go->AddComponent<Shadow>();
+    shadow->effectColor(kLabelShadow);
+    const float distance = std::max(kLabelShadowMinimum, static_cast<float>(size) * kLabelShadowPerFontUnit);
+    shadow->effectDistance({distance, -distance});
     return label;
 }
 

@@ -17,7 +17,8 @@ class Transform;
 Transform* CreateCanvas(const char* name, int sortingOrder = 0);
 // A box anchored (and pivoted) at `anchor` of its parent, `size` canvas units large.
 RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset);
-// A centred label filling its parent; it never takes pointer hits.
+// A centred label filling its parent, with a drop shadow so it reads on light backgrounds
+// too; it never takes pointer hits.
 Text* Label(const char* name, Transform* parent, std::string text, int size, Color color);
 // A button with a face (a nine-sliced sprite when given, else a plain tint) and a label.
 Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,

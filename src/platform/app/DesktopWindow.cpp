@@ -1,6 +1,7 @@
 #include "platform/app/DesktopWindow.h"
 
 #include <SDL.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/render/GlInfo.h"
 
@@ -50,18 +51,34 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The interface's masks draw into the stencil, with or without multisampling.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_) {
-        error = std::string(wanted) + " is not available: " + SDL_GetError();
+    // Window and context together: a driver without the samples may refuse either one.
+    std::string refusal;
+    auto create = [&](int samples) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
         KeepLibrariesLoadedForTheLeakChecker();
-        return nullptr;
+        if (w->context_) return true;
+        refusal = SDL_GetError();
+        if (w->window_) SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+        return false;
+    };
+    const int samples = options.samples > 1 ? options.samples : 0;
+    bool created = create(samples);
+    if (!created && samples > 0) {
+        const std::string why = refusal;
+        created = create(0);
+        if (created) spdlog::info("{}x multisampling is not available ({}); drawing without it", samples, why);
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    KeepLibrariesLoadedForTheLeakChecker();
-    if (!w->context_) {
-        error = std::string(wanted) + " is not available: " + SDL_GetError();
+    if (!created) {
+        error = std::string(wanted) + " is not available: " + refusal;
         return nullptr;
     }
     // Some drivers hand back an older context than asked for instead of failing.
@@ -71,6 +88,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // What the driver gave, which may be more samples than asked for.
+    int buffers = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    if (buffers > 0) SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &w->samples_);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &w->stencilBits_);
     return w;
 }
 

@@ -11,12 +11,13 @@
 #endif
 
 // Allocations the system libraries keep until exit (Mesa's GL driver, D-Bus, SDL's own
-// bookkeeping) are theirs, not leaks of ours; ours still fail a sanitizer run.
+// bookkeeping) are theirs, not leaks of ours; ours still fail a sanitizer run. Mesa's EGL
+// also keeps the half-made surface of a window whose multisampled surface it refused.
 // Expand this once in each program that opens a window (its main file).
 #if defined(VANTOR_ASAN)
 #define VANTOR_DEFINE_LEAK_SUPPRESSIONS()                                                                      \
     extern "C" const char* __lsan_default_suppressions() {                                                    \
-        return "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n"; \
+        return "leak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\nleak:libSDL2-2.0.so\n"; \
     }
 #else
 #define VANTOR_DEFINE_LEAK_SUPPRESSIONS()

@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     cli.add_option("--height", windowOptions.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--gles", windowOptions.gles, "draw with OpenGL ES 3.0, as on a phone");
     cli.add_flag("--vsync", windowOptions.vsync, "wait for the display's refresh on every swap");
+    cli.add_option("--msaa", windowOptions.samples, "multisampling: samples per pixel, 0 for none (default 4)")
+        ->check(CLI::Range(0, 16));
     cli.add_option("--screenshot", screenshot, "write the last frame to this PNG file")->needs(framesOpt);
     cli.add_option("--bench-frames", benchFrames, "run this many unpaced frames and print frame times")
         ->check(CLI::PositiveNumber);

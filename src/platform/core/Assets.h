@@ -61,10 +61,17 @@ private:
     std::filesystem::path file_;
 };
 
-// A texture a camera draws into (the scope's lens picture).
+// A texture a camera draws into (the scope's lens picture), always one sample per pixel.
 class RenderTexture final : public Texture {
 public:
-    RenderTexture(std::string name, int width, int height) : Texture(std::move(name), width, height) {}
+    // `depth`: bits of its depth buffer, 0 for none; the renderer gives 16 for 16 or less
+    // and 24 for more.
+    RenderTexture(std::string name, int width, int height, int depth = 24)
+        : Texture(std::move(name), width, height), depth_(depth) {}
+    int depth() const { return depth_; }
+
+private:
+    int depth_;
 };
 
 class Sprite final : public Asset {

@@ -597,8 +597,34 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     if (pixels.empty()) return pixels;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
+    GLint multisampled = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &multisampled);
+    GLuint resolved = 0, colour = 0;
+    if (multisampled > 0) {
+        // Reading a multisampled back buffer directly is not resolved everywhere (Mesa's
+        // software GL hands back one sample per pixel); a blit into a plain buffer is.
+        // OpenGL ES resolves only into the very same colour format.
+        GLint alphaBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, impl_->dialect == GlslDialect::Es300 ? GL_BACK : GL_BACK_LEFT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, alphaBits > 0 ? GL_RGBA8 : GL_RGB8, width, height);
+        glGenFramebuffers(1, &resolved);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (resolved) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &colour);
+        glReadBuffer(GL_BACK);
+    }
     return pixels;
 }
 

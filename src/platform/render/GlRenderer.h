@@ -50,7 +50,8 @@ public:
     // The overlay pass alone: `list` is in screen pixels of a `screenWidth` x `screenHeight` screen.
     void DrawUi(const UiDrawList& list, int screenWidth, int screenHeight, int drawableWidth, int drawableHeight);
 
-    // The default framebuffer's pixels as RGBA, bottom row first. Call before swapping.
+    // The default framebuffer's pixels as RGBA, bottom row first, its samples resolved when
+    // it is multisampled. Call before swapping.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
     GlslDialect dialect() const;

@@ -32,7 +32,8 @@ public:
     GLuint Resolve(const std::shared_ptr<Texture>& t);
     // A sprite's texture; the checker (logged once per sprite name) when it has none.
     GLuint ResolveSprite(const Sprite& sprite);
-    // The framebuffer a camera draws into `rt` through, sized to it.
+    // The framebuffer a camera draws into `rt` through: its colour texture at the render
+    // texture's size, whatever its shape, and a depth buffer of the bits it asks for.
     GLuint TargetFramebuffer(const std::shared_ptr<RenderTexture>& rt);
     // Binds a texture to unit 0 for a pass that samples it clamped to its edges.
     void BindClamped(GLuint texture) const;

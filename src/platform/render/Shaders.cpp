@@ -94,6 +94,17 @@ uniform vec3 uBottom;
 uniform vec3 uSunDir;           // towards the sun
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
+// How far the top colour has taken over: 0 at the horizon and below, 1 overhead. Above a few
+// degrees it follows pow(up, 0.55); (up^2 + e^2)^(0.55 / 2) leaves the horizon with no slope,
+// so it meets the flat bottom colour below without a crease.
+const float kSkyCurve = 0.55;
+const float kHorizonSoftness = 0.05;
+float SkyBlend(float up) {
+    float atHorizon = pow(kHorizonSoftness, kSkyCurve);
+    float top = pow(1.0 + kHorizonSoftness * kHorizonSoftness, 0.5 * kSkyCurve);
+    float here = pow(up * up + kHorizonSoftness * kHorizonSoftness, 0.5 * kSkyCurve);
+    return (here - atHorizon) / (top - atHorizon);
+}
 void main() {
     vec3 rgb;
     if (uOrthographic > 0.5) {
@@ -101,8 +112,7 @@ void main() {
     } else {
         vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
         vec3 dir = normalize(far.xyz / far.w);
-        float up = clamp(dir.y, 0.0, 1.0);
-        rgb = mix(uBottom, uTop, pow(up, 0.55));
+        rgb = mix(uBottom, uTop, SkyBlend(clamp(dir.y, 0.0, 1.0)));
         float sun = max(dot(dir, uSunDir), 0.0);
         rgb += uSunColor * (0.25 * pow(sun, 24.0) + 0.9 * pow(sun, 900.0));
     }

@@ -2,6 +2,8 @@
 // the renderer is for, and a machine without the GL it needs gets a clear message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,19 +33,7 @@ protected:
     void SetUp() override {
         std::string error;
         if (PrivateDisplay(&error).empty()) GTEST_SKIP() << error;
-        std::vector<std::string> args = {GameExecutable().string(), "--scene", "showcase", "--frames", "8",
-                                         "--frame-time", "0.0333", "--screenshot", (folder.Path() / "shot.png").string(),
-                                         "--data-dir", (folder.Path() / "data").string(), "--resources",
-                                         folder.Path().string(), "--width", std::to_string(kWidth), "--height",
-                                         std::to_string(kHeight)};
-        for (const auto& f : GetParam().flags) args.push_back(f);
-        const ProcessResult run = RunProcess(args, {});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        std::string why;
-        ASSERT_TRUE(LoadImageFile(folder.Path() / "shot.png", shot, why)) << why << "\n" << run.output;
-        ASSERT_EQ(shot.width, kWidth);
-        ASSERT_EQ(shot.height, kHeight);
-
+        ASSERT_NO_FATAL_FAILURE(Shoot({}, shot));
         // The same main camera as the scene's, to aim at what it shows.
         engine.screen().width = kWidth;
         engine.screen().height = kHeight;
@@ -52,6 +42,23 @@ protected:
         go->transform()->eulerAngles(showcase::kCameraEuler);
         camera = go->AddComponent<Camera>();
         camera->fieldOfView(showcase::kCameraFieldOfView);
+    }
+
+    // The showcase's eighth frame with the parameter's flags and `extra` after them.
+    void Shoot(const std::vector<std::string>& extra, RgbaImage& image) {
+        const std::string file = (folder.Path() / "shot.png").string();
+        std::vector<std::string> args = {GameExecutable().string(), "--scene", "showcase", "--frames", "8",
+                                         "--frame-time", "0.0333", "--screenshot", file, "--data-dir",
+                                         (folder.Path() / "data").string(), "--resources", folder.Path().string(),
+                                         "--width", std::to_string(kWidth), "--height", std::to_string(kHeight)};
+        for (const auto& f : GetParam().flags) args.push_back(f);
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProcessResult run = RunProcess(args, {});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::string why;
+        ASSERT_TRUE(LoadImageFile(file, image, why)) << why << "\n" << run.output;
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
     }
 
     Rgb At(Vector3 world, int radius = 2) const {
@@ -66,6 +73,67 @@ protected:
 };
 
 bool IsCyan(Rgb p) { return p.g > 0.7f && p.b > 0.7f && p.r < 0.35f; }
+
+float Dot(Rgb a, Rgb b) { return a.r * b.r + a.g * b.g + a.b * b.b; }
+Rgb Minus(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
+
+// The share of rows across the sphere's left rim (from its middle up, where the rim is
+// steep and grass lies behind it) whose rim pixels include one that mixes the sphere with the
+// grass. One sample per pixel paints each pixel wholly one or the other.
+double MixedRimShare(const RgbaImage& image, const Camera& camera) {
+    using namespace showcase;
+    const Vector3 centre = camera.WorldToScreenPoint(kSpherePosition);
+    const float r = centre.x - camera.WorldToScreenPoint(kSpherePosition - kSphereRadius * camera.transform()->right()).x;
+    int rows = 0, mixed = 0;
+    for (int y = static_cast<int>(centre.y); y < static_cast<int>(centre.y + 0.6f * r); ++y) {
+        // The rim is where neighbours differ most.
+        int edge = -1;
+        float step = 0;
+        for (int x = static_cast<int>(centre.x - 1.3f * r); x < static_cast<int>(centre.x - 0.75f * r); ++x) {
+            const Rgb d = Minus(PixelAt(image, x + 1, y), PixelAt(image, x, y));
+            if (Dot(d, d) > step) {
+                step = Dot(d, d);
+                edge = x;
+            }
+        }
+        const Rgb outside = PixelAt(image, edge - 3, y), inside = PixelAt(image, edge + 4, y);
+        const Rgb axis = Minus(inside, outside);
+        if (Dot(axis, axis) < 0.04f) continue;  // a leaf in the way, or no rim found
+        ++rows;
+        for (int x = edge - 2; x <= edge + 3; ++x) {
+            const float t = Dot(Minus(PixelAt(image, x, y), outside), axis) / Dot(axis, axis);
+            if (t > 0.2f && t < 0.8f) {
+                ++mixed;
+                break;
+            }
+        }
+    }
+    return rows >= 20 ? static_cast<double>(mixed) / rows : -1;
+}
+
+// The red level (0..255) of the sky in row y, as the median over columns at both sides of
+// the picture, clear of the targets and props; the median rides over falling leaves.
+float SkyRed(const RgbaImage& image, int y) {
+    std::vector<float> reds;
+    for (int x = 4; x < 60; ++x) reds.push_back(PixelAt(image, x, y).r * 255);
+    for (int x = image.width - 60; x < image.width - 4; ++x) reds.push_back(PixelAt(image, x, y).r * 255);
+    std::nth_element(reds.begin(), reds.begin() + reds.size() / 2, reds.end());
+    return reds[reds.size() / 2];
+}
+
+// Least-squares slope of SkyRed over rows [from, to], in levels per row.
+float SkySlope(const RgbaImage& image, int from, int to) {
+    double n = 0, sy = 0, sv = 0, syy = 0, syv = 0;
+    for (int y = from; y <= to; ++y) {
+        const double v = SkyRed(image, y);
+        n += 1;
+        sy += y;
+        sv += v;
+        syy += double(y) * y;
+        syv += y * v;
+    }
+    return static_cast<float>((n * syv - sy * sv) / (n * syy - sy * sy));
+}
 
 }  // namespace
 
@@ -104,6 +172,46 @@ TEST_P(render_Showcase, TheLensShowsWhatOnlyTheScopeCameraSees) {
     // far target instead.
     const Rgb direct = At(kScopeDotPosition, 1);
     EXPECT_FALSE(IsCyan(direct)) << direct.r << " " << direct.g << " " << direct.b;
+}
+
+TEST_P(render_Showcase, MultisamplingSmoothsEdgesAndCanBeTurnedOff) {
+    const double smoothed = MixedRimShare(shot, *camera);
+    RgbaImage single;
+    ASSERT_NO_FATAL_FAILURE(Shoot({"--msaa", "0"}, single));
+    const double aliased = MixedRimShare(single, *camera);
+    ASSERT_GE(smoothed, 0) << "the sphere's rim is not where the scene puts it";
+    ASSERT_GE(aliased, 0) << "the sphere's rim is not where the scene puts it";
+    EXPECT_GT(smoothed, 0.5) << "most rows of a multisampled rim blend into the grass";
+    EXPECT_LT(aliased, 0.15) << "without multisampling the rim stays a staircase";
+}
+
+TEST_P(render_Showcase, TheSkyMeetsTheHorizonWithoutACrease) {
+    using namespace showcase;
+    // The horizon: a point far ahead at the camera's height.
+    const int horizon = static_cast<int>(std::lround(camera->WorldToScreenPoint(kCameraPosition + Vector3(0, 0, 5000)).y));
+    // Just below the horizon the sky and the fully fogged ground both show the bottom colour;
+    // just above, the gradient must start as flat as that, not with a bend.
+    const float below = SkySlope(shot, horizon - 12, horizon - 2), above = SkySlope(shot, horizon + 2, horizon + 12);
+    EXPECT_LT(std::fabs(above - below), 0.25f) << "slope below " << below << ", above " << above << " levels per row";
+    // And it is a gradient: higher up the sky turns towards the deep blue of the top.
+    EXPECT_LT(SkyRed(shot, horizon + 200), SkyRed(shot, horizon) - 20);
+}
+
+TEST_P(render_Showcase, TextOverTheRangeCastsAShadowThatKeepsItReadable) {
+    using namespace showcase;
+    // "Tap FIRE", white on the sand between the scope and the button. The middle of its box in
+    // window pixels (the canvas is 1080 units wide over 540 pixels), clear of the scope.
+    const float scale = kWidth / 1080.0f;
+    const int bottom = static_cast<int>((kButtonBottomMargin + kButtonSize.y + 20) * scale);
+    int glyph = 0, shade = 0;
+    for (int y = bottom + 2; y < bottom + static_cast<int>(70 * scale) - 4; ++y)
+        for (int x = kWidth / 2 - 70; x < kWidth / 2 + 70; ++x) {
+            const float luma = PixelAt(shot, x, y).luma();
+            if (luma > 0.85f) ++glyph;
+            if (luma < 0.3f) ++shade;
+        }
+    ASSERT_GT(glyph, 60) << "white glyph pixels";
+    EXPECT_GT(shade, glyph / 3) << "dark shadow pixels beside " << glyph << " glyph pixels";
 }
 
 TEST_P(render_Showcase, TheTitlesColourTagPaintsItsWordOrange) {

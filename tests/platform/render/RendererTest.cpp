@@ -96,6 +96,44 @@ TEST_F(render_Frame, RenderTextureShowsTheCameraThatDrawsIntoIt) {
         << "the main camera culls layer 9";
 }
 
+TEST_F(render_Frame, RenderTexturesOfAnyShapeDrawWithTheDepthBufferTheyAskFor) {
+    // Two quads that cut through each other, seen by a camera drawing into a 150 x 90
+    // texture: a depth buffer shows each in front on its own side; without one the later
+    // drawn covers the other everywhere.
+    struct Case {
+        int depth;
+        Rgb left, right;
+    } cases[] = {{24, kRed, kGreen}, {16, kRed, kGreen}, {0, kGreen, kGreen}};
+    for (const Case& c : cases) {
+        engine.reset();  // a fresh scene for each case
+        engine = std::make_unique<Engine>();
+        engine->screen().width = kWidth;
+        engine->screen().height = kHeight;
+        auto picture = std::make_shared<RenderTexture>("odd", 150, 90, c.depth);
+        Camera* pictureCam = SolidCamera({0, 0, 0, 1}, {20, 0, -4});
+        pictureCam->targetTexture(picture);
+        pictureCam->cullingMask(1 << 9);
+        Quad({20, 0, 0}, MaterialOf("Unlit/Color", {1, 0, 0, 1}), 4)->layer(9);
+        GameObject* slanted = Quad({20, 0, 0}, MaterialOf("Unlit/Color", {0, 1, 0, 1}), 4);
+        slanted->layer(9);
+        slanted->transform()->eulerAngles({0, 45, 0});  // its right half comes towards the camera
+
+        Camera* main = SolidCamera({0, 0, 1, 1}, {0, 0, -2});
+        main->cullingMask(~(1 << 9));
+        auto shown = MaterialOf("Unlit/Texture", Color::white());
+        shown->mainTexture(picture);
+        Quad({0, 0, 0}, shown, 4);
+
+        const RgbaImage image = Frame();
+        auto at = [&](float x) {
+            const Vector3 s = main->WorldToScreenPoint({x, 0, 0});
+            return MeanAround(image, static_cast<int>(s.x), static_cast<int>(s.y));
+        };
+        EXPECT_TRUE(Near(at(-0.5f), c.left)) << "depth " << c.depth << ", left";
+        EXPECT_TRUE(Near(at(0.5f), c.right)) << "depth " << c.depth << ", right";
+    }
+}
+
 TEST_F(render_Frame, FrontFacesWindClockwiseAndMirroredObjectsStayVisible) {
     struct Case {
         const char* what;
