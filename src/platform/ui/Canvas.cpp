@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
@@ -51,13 +52,27 @@ void Canvas::Awake() {
 
 namespace {
 
-void LayOut(GameObject* go) {
+// Children first: a fitter measures its children with their own fitted sizes.
+void FitContent(GameObject* go, int axis) {
     if (!go->activeInHierarchy()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) rt->SyncTransform();
-    for (LayoutGroup* group : go->GetComponents<LayoutGroup>())
-        if (group->isActiveAndEnabled()) group->ApplyLayout();
     Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) LayOut(t->GetChild(i)->gameObject());
+    for (std::size_t i = 0; i < t->childCount(); ++i) FitContent(t->GetChild(i)->gameObject(), axis);
+    for (const auto& c : go->components())
+        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c.get()); fitter && !c->IsDestroyed() && c->isActiveAndEnabled())
+            fitter->ApplyFit(axis);
+}
+
+// Parents first: a group places its children inside the rect its own parent gave it. The
+// last pass also writes every rect back to its Transform.
+void LayOut(GameObject* go, int axis, bool sync) {
+    if (!go->activeInHierarchy()) return;
+    if (sync)
+        if (auto* rt = go->GetComponent<RectTransform>()) rt->SyncTransform();
+    for (const auto& c : go->components())
+        if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && !c->IsDestroyed() && c->isActiveAndEnabled())
+            group->ApplyLayout(axis);
+    Transform* t = go->transform();
+    for (std::size_t i = 0; i < t->childCount(); ++i) LayOut(t->GetChild(i)->gameObject(), axis, sync);
 }
 
 void Collect(GameObject* go, std::vector<Graphic*>& out) {
@@ -82,7 +97,12 @@ void Canvas::UpdateLayout(Vector2 screen) {
         if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->localRotation(Quaternion(1, 0, 0, 0));
         if (t->localScale() != Vector3(1, 1, 1)) t->localScale({1, 1, 1});
     }
-    LayOut(gameObject());
+    // Every width before any height: a wrapped text or a flexible grid needs its width to
+    // know its height.
+    for (int axis = 0; axis < 2; ++axis) {
+        FitContent(gameObject(), axis);
+        LayOut(gameObject(), axis, axis == 1);
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {

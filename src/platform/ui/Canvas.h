@@ -12,9 +12,11 @@
 // sortingOrder (higher on top; equal orders keep creation order). A Canvas below another
 // canvas is laid out and drawn as part of its parent; only root canvases sort.
 //
-// Layout (RectTransform syncing and layout groups) runs in ForceUpdateCanvases, which the
-// event system calls before every hit test and the draw-list builder before drawing; rect
-// queries between passes see the window size of the last pass.
+// Layout runs in ForceUpdateCanvases, which the event system calls before every hit test and
+// the draw-list builder before drawing. Widths first, then heights, each as: the content
+// size fitters, children before parents, then the layout groups, parents before children;
+// the height pass also syncs every RectTransform with its Transform. Rect queries between
+// passes see the window size of the last pass.
 #include <vector>
 
 #include "platform/core/Application.h"

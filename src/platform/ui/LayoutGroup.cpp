@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vantor {
@@ -32,27 +33,14 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
     return axis == 0 ? HorizontalFraction(childAlignment_) : VerticalFractionFromTop(childAlignment_);
 }
 
-void LayoutGroup::SetChildRect(RectTransform* child, float x, float y, float width, float height) {
-    child->SetAnchorsAndPivot({0, 1}, child->pivot());
-    child->sizeDelta({width, height});
-    const Vector2 pivot = child->pivot();
-    child->anchoredPosition({x + pivot.x * width, -(y + (1 - pivot.y) * height)});
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float start, float size) {
+    const float pivot = child->pivot()[axis];
+    if (axis == 0)
+        child->SetAlongAxis(RectTransform::Axis::Horizontal, 0, start + pivot * size, size);
+    else
+        child->SetAlongAxis(RectTransform::Axis::Vertical, 1, -(start + (1 - pivot) * size), size);
 }
 
-float LayoutGroup::PreferredSize(RectTransform* child, int axis) {
-    if (auto* e = child->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled()) {
-        const float v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
-        if (v >= 0) return v;
-    }
-    return child->size()[axis];
-}
-
-float LayoutGroup::FlexibleSize(RectTransform* child, int axis) {
-    if (auto* e = child->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled()) {
-        const float v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
-        if (v > 0) return v;
-    }
-    return 0;
-}
+LayoutSize LayoutGroup::ChildSize(RectTransform* child, int axis) { return LayoutUtility::SizeOf(*child, axis); }
 
 }  // namespace vantor

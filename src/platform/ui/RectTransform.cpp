@@ -198,4 +198,13 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
     WriteTransform();
 }
 
+void RectTransform::SetAlongAxis(Axis axis, float anchor, float position, float size) {
+    FoldDrift();
+    const int i = static_cast<int>(axis);
+    anchorMin_[i] = anchorMax_[i] = anchor;
+    anchoredPosition_[i] = position;
+    sizeDelta_[i] = size;
+    WriteTransform();
+}
+
 }  // namespace vantor

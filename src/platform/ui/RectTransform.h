@@ -49,6 +49,9 @@ public:
     void Stretch();
     // Makes the size along `axis` exactly `size`, whatever the anchors are.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Along one axis only: both anchors at `anchor`, then the anchored position and size
+    // (layout groups place each axis in its own pass).
+    void SetAlongAxis(Axis axis, float anchor, float position, float size);
 
     // In this rect's own space: the pivot is the origin.
     Rect rect() const;
