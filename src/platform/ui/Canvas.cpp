@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,7 +32,15 @@ float Canvas::ComputeScale(Vector2 screen, Vector2 reference, ScreenMatchMode mo
     return std::exp(std::log(sx) + (std::log(sy) - std::log(sx)) * t);
 }
 
-float Canvas::scaleFactor() const { return ComputeScale(screen_, referenceResolution_, matchMode_, match_); }
+float Canvas::scaleFactor() const {
+    // Every rect asks, many times a frame; the inputs change with the window only.
+    const ScaleInputs inputs{screen_, referenceResolution_, matchMode_, match_};
+    if (!(inputs == scaleInputs_)) {
+        scaleInputs_ = inputs;
+        scale_ = ComputeScale(screen_, referenceResolution_, matchMode_, match_);
+    }
+    return scale_;
+}
 
 Vector2 Canvas::size() const {
     const float s = scaleFactor();
@@ -52,35 +61,57 @@ void Canvas::Awake() {
 
 namespace {
 
-// Children first: a fitter measures its children with their own fitted sizes.
-void FitContent(GameObject* go, int axis) {
-    if (!go->activeInHierarchy()) return;
-    Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) FitContent(t->GetChild(i)->gameObject(), axis);
-    for (const auto& c : go->components())
-        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c.get()); fitter && !c->IsDestroyed() && c->isActiveAndEnabled())
-            fitter->ApplyFit(axis);
+int Depth(const Transform* t) {
+    int depth = 0;
+    for (; t; t = t->parent()) ++depth;
+    return depth;
 }
 
-// Parents first: a group places its children inside the rect its own parent gave it. The
-// last pass also writes every rect back to its Transform.
-void LayOut(GameObject* go, int axis, bool sync) {
-    if (!go->activeInHierarchy()) return;
-    if (sync)
-        if (auto* rt = go->GetComponent<RectTransform>()) rt->SyncTransform();
-    for (const auto& c : go->components())
-        if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && !c->IsDestroyed() && c->isActiveAndEnabled())
-            group->ApplyLayout(axis);
-    Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) LayOut(t->GetChild(i)->gameObject(), axis, sync);
+// The live components of type T on this canvas, shallowest first. The world keeps them per
+// type, so a layout pass costs what the groups and fitters cost, not a walk of every object.
+template <class T>
+std::vector<T*> OnCanvasByDepth(World& world, const Canvas* canvas) {
+    std::vector<std::pair<int, T*>> found;
+    for (T* c : world.FindObjectsOfType<T>())
+        if (c->isActiveAndEnabled())
+            if (const RectTransform* rt = c->template GetComponent<RectTransform>(); rt && rt->rootCanvas() == canvas)
+                found.emplace_back(Depth(c->transform()), c);
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (const auto& [depth, c] : found) out.push_back(c);
+    return out;
 }
 
-void Collect(GameObject* go, std::vector<Graphic*>& out) {
+// The rect a walk down the hierarchy is in, and its mapping to canvas units.
+struct Frame {
+    Rect rect;
+    Matrix4x4 toCanvas{1.0f};
+};
+
+// `frame` is the rect `go` lays out in: its own, or the one above when it has none.
+void Collect(GameObject* go, const Frame* frame, std::vector<Graphic*>& out, std::vector<Matrix4x4>* toCanvas) {
     if (!go->activeInHierarchy()) return;
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back(g);
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroyed() && g->isActiveAndEnabled()) {
+            out.push_back(g);
+            if (toCanvas) toCanvas->push_back(frame->toCanvas);
+        }
     Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) Collect(t->GetChild(i)->gameObject(), out);
+    for (std::size_t i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (!toCanvas) {
+            Collect(child, nullptr, out, nullptr);
+            continue;
+        }
+        Frame own;
+        const Frame* next = frame;
+        if (const RectTransform* rt = child->GetComponent<RectTransform>()) {
+            own = {rt->RectIn(frame->rect), frame->toCanvas * rt->LocalToParentMatrix(frame->rect)};
+            next = &own;
+        }
+        Collect(child, next, out, toCanvas);
+    }
 }
 
 }  // namespace
@@ -97,12 +128,18 @@ void Canvas::UpdateLayout(Vector2 screen) {
         if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->localRotation(Quaternion(1, 0, 0, 0));
         if (t->localScale() != Vector3(1, 1, 1)) t->localScale({1, 1, 1});
     }
+    World& world = gameObject()->world();
+    const std::vector<ContentSizeFitter*> fitters = OnCanvasByDepth<ContentSizeFitter>(world, this);
+    const std::vector<LayoutGroup*> groups = OnCanvasByDepth<LayoutGroup>(world, this);
     // Every width before any height: a wrapped text or a flexible grid needs its width to
-    // know its height.
+    // know its height. Fitters go children first, so they measure their children's fitted
+    // sizes; groups parents first, so they fill the rect their own parent gave them.
     for (int axis = 0; axis < 2; ++axis) {
-        FitContent(gameObject(), axis);
-        LayOut(gameObject(), axis, axis == 1);
+        for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->ApplyFit(axis);
+        for (LayoutGroup* group : groups) group->ApplyLayout(axis);
     }
+    for (RectTransform* rt : world.FindObjectsOfType<RectTransform>())
+        if (rt->rootCanvas() == this) rt->SyncTransform();
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -124,6 +161,18 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(World& world) {
     return out;
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { Collect(gameObject(), out); }
+void Canvas::CollectGraphics(std::vector<Graphic*>& out, std::vector<Matrix4x4>* localToWindow) const {
+    if (!localToWindow) {
+        Collect(gameObject(), nullptr, out, nullptr);
+        return;
+    }
+    const RectTransform* rt = GetComponent<RectTransform>();
+    const Frame root{rt->rect(), rt->localToCanvasMatrix()};
+    const std::size_t first = localToWindow->size();
+    Collect(gameObject(), &root, out, localToWindow);
+    const float s = scaleFactor();
+    const Matrix4x4 toWindow = glm::scale(Matrix4x4(1.0f), Vector3(s, s, 1));
+    for (std::size_t i = first; i < localToWindow->size(); ++i) (*localToWindow)[i] = toWindow * (*localToWindow)[i];
+}
 
 }  // namespace vantor

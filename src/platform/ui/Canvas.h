@@ -55,8 +55,10 @@ public:
     // Active, enabled root canvases, bottom first.
     static std::vector<Canvas*> RootCanvasesInDrawOrder(World& world);
 
-    // Active, enabled graphics below this canvas in draw order (hierarchy pre-order).
-    void CollectGraphics(std::vector<Graphic*>& out) const;
+    // Active, enabled graphics below this canvas in draw order (hierarchy pre-order),
+    // appended to `out`; with `localToWindow`, each one's RectTransform::localToWindowMatrix
+    // beside it, worked out once per rect on the way down.
+    void CollectGraphics(std::vector<Graphic*>& out, std::vector<Matrix4x4>* localToWindow = nullptr) const;
 
     void Awake() override;
 
@@ -68,6 +70,14 @@ private:
     float match_ = 0;
     int sortingOrder_ = 0;
     Vector2 screen_{0, 0};
+    struct ScaleInputs {
+        Vector2 screen{-1, -1}, reference{0, 0};
+        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+        float match = 0;
+        friend bool operator==(const ScaleInputs&, const ScaleInputs&) = default;
+    };
+    mutable ScaleInputs scaleInputs_;
+    mutable float scale_ = 1;
 };
 
 }  // namespace vantor

@@ -97,7 +97,7 @@ void GridLayoutGroup::ApplyLayout(int axis) {
         if (fromRight) cx = usedX - 1 - cx;
         if (fromBottom) cy = usedY - 1 - cy;
         const int cell = axis == 0 ? cx : cy;
-        SetChildAlongAxis(children[static_cast<std::size_t>(i)], axis,
+        SetChildAlongAxis(children[static_cast<std::size_t>(i)].rect, axis,
                           start[axis] + static_cast<float>(cell) * (cellSize_[axis] + spacing_[axis]), cellSize_[axis]);
     }
 }

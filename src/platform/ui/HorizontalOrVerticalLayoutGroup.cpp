@@ -7,18 +7,18 @@
 
 namespace vantor {
 
-LayoutSize HorizontalOrVerticalLayoutGroup::Contribution(RectTransform* child, int axis) const {
+LayoutSize HorizontalOrVerticalLayoutGroup::Contribution(const LayoutParts& child, int axis) const {
     LayoutSize s = ChildSize(child, axis);
-    if (!control_[axis]) s.min = s.preferred = child->size()[axis];
+    if (!control_[axis]) s.min = s.preferred = child.rect->size()[axis];
     if (expand_[axis]) s.flexible = std::max(s.flexible, 1.0f);
     return s;
 }
 
 LayoutSize HorizontalOrVerticalLayoutGroup::ContentSize(int axis) const {
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<LayoutParts> children = LayoutChildren();
     const bool along = axis == (vertical_ ? 1 : 0);
     LayoutSize total;
-    for (RectTransform* c : children) {
+    for (const LayoutParts& c : children) {
         const LayoutSize s = Contribution(c, axis);
         if (along) {
             total.min += s.min;
@@ -41,7 +41,7 @@ LayoutSize HorizontalOrVerticalLayoutGroup::ContentSize(int axis) const {
 void HorizontalOrVerticalLayoutGroup::ApplyLayout(int axis) {
     RectTransform* self = ownRect();
     if (!self) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<LayoutParts> children = LayoutChildren();
     if (children.empty()) return;
     const RectOffset pad = padding();
     const float padStart = axis == 0 ? pad.left : pad.top;
@@ -51,14 +51,14 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout(int axis) {
 
     if (axis != (vertical_ ? 1 : 0)) {
         // Across the row every child sits on its own.
-        for (RectTransform* c : children) {
-            float s = c->size()[axis];
+        for (const LayoutParts& c : children) {
+            float s = c.rect->size()[axis];
             if (control_[axis]) {
                 const LayoutSize across = ChildSize(c, axis);
                 const bool fill = expand_[axis] || across.flexible > 0;
                 s = fill ? room : std::min(across.preferred, room);
             }
-            SetChildAlongAxis(c, axis, padStart + (room - s) * align, s);
+            SetChildAlongAxis(c.rect, axis, padStart + (room - s) * align, s);
         }
         return;
     }
@@ -78,7 +78,7 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout(int axis) {
     for (std::size_t i = 0; i < n; ++i) {
         const float slot = size[i] + (share ? spare * flex[i] / totalFlex : 0);
         const float childSize = control_[axis] ? slot : size[i];
-        SetChildAlongAxis(children[i], axis, pos + (slot - childSize) * align, childSize);
+        SetChildAlongAxis(children[i].rect, axis, pos + (slot - childSize) * align, childSize);
         pos += slot + spacing_;
     }
 }

@@ -40,7 +40,7 @@ protected:
 
 private:
     // A child's sizes as this group treats them along an axis (control and force expand).
-    LayoutSize Contribution(RectTransform* child, int axis) const;
+    LayoutSize Contribution(const LayoutParts& child, int axis) const;
 
     float spacing_ = 0;
     bool control_[2] = {false, false};

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
@@ -14,17 +15,22 @@ void LayoutGroup::Awake() {
 
 RectTransform* LayoutGroup::ownRect() const { return GetComponent<RectTransform>(); }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    Transform* t = transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) {
-        GameObject* child = t->GetChild(i)->gameObject();
-        if (!child->activeInHierarchy()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
-        if (!rt) continue;
-        auto* element = child->GetComponent<LayoutElement>();
-        if (element && element->isActiveAndEnabled() && element->ignoreLayout()) continue;
-        out.push_back(rt);
+std::vector<LayoutParts> LayoutGroup::LayoutChildren() const {
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version != childrenVersion_) {
+        children_.clear();
+        Transform* t = transform();
+        for (std::size_t i = 0; i < t->childCount(); ++i)
+            if (auto* rt = t->GetChild(i)->gameObject()->GetComponent<RectTransform>())
+                children_.push_back(LayoutParts::Of(*rt));
+        childrenVersion_ = version;
+    }
+    std::vector<LayoutParts> out;
+    out.reserve(children_.size());
+    for (const LayoutParts& child : children_) {
+        if (!child.rect->gameObject()->activeInHierarchy()) continue;
+        if (child.element && child.element->isActiveAndEnabled() && child.element->ignoreLayout()) continue;
+        out.push_back(child);
     }
     return out;
 }
@@ -40,7 +46,5 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float start,
     else
         child->SetAlongAxis(RectTransform::Axis::Vertical, 1, -(start + (1 - pivot) * size), size);
 }
-
-LayoutSize LayoutGroup::ChildSize(RectTransform* child, int axis) { return LayoutUtility::SizeOf(*child, axis); }
 
 }  // namespace vantor

@@ -8,6 +8,7 @@
 // it would place them now, so a content size fitter on the same object, or a parent group
 // holding this one as a child, can size it. The minimum is reported for them; a group never
 // squeezes its own children below their preferred sizes (too little room overflows).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -41,7 +42,8 @@ public:
     void Awake() override;
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The children it places, in sibling order.
+    std::vector<LayoutParts> LayoutChildren() const;
     RectTransform* ownRect() const;
     // Alignment along an axis (0 horizontal: 0 left .. 1 right; 1 vertical: 0 top .. 1 bottom).
     float AlignmentOnAxis(int axis) const;
@@ -49,10 +51,13 @@ protected:
     // (y growing down): `start` is its left or top edge.
     static void SetChildAlongAxis(RectTransform* child, int axis, float start, float size);
     // A child's minimum, preferred and flexible size along an axis (LayoutUtility::SizeOf).
-    static LayoutSize ChildSize(RectTransform* child, int axis);
+    static LayoutSize ChildSize(const LayoutParts& child, int axis) { return LayoutUtility::SizeOf(child, axis); }
 
 private:
     RectOffset padding_;
+    // Every child object with a RectTransform, found again only when the structure changes.
+    mutable std::vector<LayoutParts> children_;
+    mutable std::uint64_t childrenVersion_ = ~std::uint64_t{0};
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 };
 

@@ -10,28 +10,29 @@
 
 namespace vantor {
 
-bool LayoutUtility::ContentSizeOf(const GameObject& object, int axis, LayoutSize& out) {
-    for (const auto& c : object.components()) {
-        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (const auto* group = dynamic_cast<const LayoutGroup*>(c.get())) {
-            out = group->ContentSize(axis);
-            return true;
-        }
+LayoutParts LayoutParts::Of(RectTransform& rect) {
+    const GameObject& object = *rect.gameObject();
+    return {&rect, object.GetComponent<LayoutElement>(), object.GetComponent<LayoutGroup>(), object.GetComponent<Text>()};
+}
+
+bool LayoutUtility::ContentSizeOf(const LayoutParts& parts, int axis, LayoutSize& out) {
+    if (parts.group && parts.group->isActiveAndEnabled()) {
+        out = parts.group->ContentSize(axis);
+        return true;
     }
-    if (auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled()) {
-        out = {0, axis == 0 ? text->preferredWidth() : text->preferredHeight(), 0};
+    if (parts.text && parts.text->isActiveAndEnabled()) {
+        out = {0, axis == 0 ? parts.text->preferredWidth() : parts.text->preferredHeight(), 0};
         return true;
     }
     return false;
 }
 
-LayoutSize LayoutUtility::SizeOf(const RectTransform& rect, int axis) {
-    const GameObject& object = *rect.gameObject();
+LayoutSize LayoutUtility::SizeOf(const LayoutParts& parts, int axis) {
     LayoutSize s;
-    const bool measured = ContentSizeOf(object, axis, s);
-    if (!measured) s = {0, rect.size()[axis], 0};
+    const bool measured = ContentSizeOf(parts, axis, s);
+    if (!measured) s = {0, parts.rect->size()[axis], 0};
     float min = measured ? s.min : -1;
-    if (auto* e = object.GetComponent<LayoutElement>(); e && e->isActiveAndEnabled()) {
+    if (const LayoutElement* e = parts.element; e && e->isActiveAndEnabled()) {
         const float preferred = axis == 0 ? e->preferredWidth() : e->preferredHeight();
         const float minimum = axis == 0 ? e->minWidth() : e->minHeight();
         const float flexible = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();

@@ -20,11 +20,12 @@ void ApplyModifiers(const Graphic& g, UiMesh& mesh) {
             if (auto* modifier = dynamic_cast<IMeshModifier*>(c.get())) modifier->ModifyMesh(mesh);
 }
 
-void Append(const Graphic& g, const UiMesh& mesh, UiDrawList& out) {
-    const Matrix4x4 m = g.rectTransform()->localToWindowMatrix();
+void Append(const Graphic& g, const Matrix4x4& m, const UiMesh& mesh, UiDrawList& out) {
+    // The UI is flat: only the 2D part of the mapping moves a vertex.
+    const Vector2 x(m[0]), y(m[1]), origin(m[3]);
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
     for (const UiVertex& v : mesh.vertices)
-        out.vertices.push_back({Vector2(m * Vector4(v.position, 0, 1)), v.uv, v.color});
+        out.vertices.push_back({origin + x * v.position.x + y * v.position.y, v.uv, v.color});
 
     std::shared_ptr<Texture> texture = g.mainTexture();
     const bool alphaOnly = texture && g.alphaOnlyTexture();
@@ -51,17 +52,20 @@ void BuildUiDrawList(World& world, const Screen& screen, UiDrawList& out) {
     Canvas::ForceUpdateCanvases(world, screen);
     UiMesh mesh;
     std::vector<Graphic*> graphics;
+    std::vector<Matrix4x4> toWindow;
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(world)) {
         const UiMeshContext context{canvas->scaleFactor()};
         graphics.clear();
-        canvas->CollectGraphics(graphics);
-        for (Graphic* g : graphics) {
+        toWindow.clear();
+        canvas->CollectGraphics(graphics, &toWindow);
+        for (std::size_t i = 0; i < graphics.size(); ++i) {
+            Graphic* g = graphics[i];
             if (!g->rectTransform()) continue;
             mesh.Clear();
             g->PopulateMesh(mesh, context);  // before mainTexture(): a label picks its atlas here
             ApplyModifiers(*g, mesh);
             if (mesh.empty()) continue;
-            Append(*g, mesh, out);
+            Append(*g, toWindow[i], mesh, out);
         }
     }
 }

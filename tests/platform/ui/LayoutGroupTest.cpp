@@ -320,3 +320,53 @@ TEST(LayoutGroups, ReportTheSizeOfTheirContent) {
         }
     }
 }
+
+TEST(LayoutGroups, FollowChildrenThatComeGoOrMoveAfterTheFirstPass) {
+    // A column of three 100-unit boxes 10 apart; each case changes the children after one
+    // pass, and the next pass must see the change.
+    struct Case {
+        const char* name;
+        std::function<void(GroupScene&)> change;
+        std::vector<float> tops;  // of children 0, 1, 2 (and a new one), from the group's top
+    };
+    const std::vector<Case> cases = {
+        {"reordered", [](GroupScene& s) { s.children[2]->transform()->SetSiblingIndex(0); }, {110, 220, 0}},
+        {"one left out by a layout element added later",
+         [](GroupScene& s) { s.children[0]->gameObject()->AddComponent<LayoutElement>()->ignoreLayout(true); },
+         {0, 0, 110}},
+        {"one given a height by a layout element added later",
+         [](GroupScene& s) { s.children[0]->gameObject()->AddComponent<LayoutElement>()->preferredHeight(40); },
+         {0, 50, 160}},
+        {"one moved to another parent",
+         [](GroupScene& s) {
+             s.children[1]->transform()->SetParent(s.ui.canvasObject->transform(), false);
+             s.children.erase(s.children.begin() + 1);
+         },
+         {0, 110}},
+        {"one added", [](GroupScene& s) { s.children.push_back(s.ui.Box("new", {0, 0}, {50, 100}, s.group)->GetComponent<RectTransform>()); },
+         {0, 110, 220, 330}},
+        {"one destroyed",
+         [](GroupScene& s) {
+             s.ui.engine.world().Destroy(s.children[0]->gameObject());
+             s.ui.Tick();  // destruction happens at the end of the frame
+             s.children.erase(s.children.begin());
+         },
+         {0, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupScene s({300, 1000}, std::vector<Vector2>(3, Vector2(50, 100)));
+        auto* g = s.group->AddComponent<VerticalLayoutGroup>();
+        g->spacing(10);
+        g->childControlHeight(true);
+        Canvas::ForceUpdateCanvases();
+        c.change(s);
+        Canvas::ForceUpdateCanvases();
+        ASSERT_EQ(s.children.size(), c.tops.size());
+        for (std::size_t i = 0; i < c.tops.size(); ++i) {
+            if (s.children[i]->transform()->parent() != s.group->transform()) continue;
+            SCOPED_TRACE("child " + std::to_string(i));
+            EXPECT_NEAR(s.Measure(i).y, c.tops[i], 0.01f);
+        }
+    }
+}

@@ -164,6 +164,52 @@ TEST(UiDrawListBuilder, VerticesAreWindowPixelsInCanvasThenHierarchyOrder) {
     EXPECT_TRUE(Near(big.vertices[6].position, {200, 200}));
 }
 
+TEST(UiDrawListBuilder, VerticesLandOnTheRectsCornersUnderTurnedScaledAndStretchedParents) {
+    struct Case {
+        const char* name;
+        Vector3 euler, scale;
+        Vector2 pivot;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {0, 0, 0}, {1, 1, 1}, {0.5f, 0.5f}},
+        {"turned about a corner", {0, 0, 30}, {1, 1, 1}, {0, 1}},
+        {"scaled unevenly", {0, 0, 0}, {2, 0.5f, 1}, {0.25f, 0.75f}},
+        {"turned and mirrored", {0, 0, -120}, {-1, 1.5f, 1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawScene s;
+        // A stretched panel with margins, a turned or scaled box in it, a plain Transform
+        // below that (rects skip it) and the image inside.
+        GameObject* panel = s.ui.Box("panel", {0, 0}, {0, 0});
+        auto* pr = panel->GetComponent<RectTransform>();
+        pr->Stretch();
+        pr->offsetMin({60, 80});
+        pr->offsetMax({-100, -40});
+        GameObject* box = s.ui.Box("box", {200, 300}, {300, 200}, panel);
+        auto* br = box->GetComponent<RectTransform>();
+        br->pivot(c.pivot);
+        box->transform()->localEulerAngles(c.euler);
+        box->transform()->localScale(c.scale);
+        GameObject* holder = s.ui.engine.world().CreateGameObject("holder", box->transform());
+        Image* img = s.ImageAt({0, 0}, nullptr, holder);
+        auto* ir = img->rectTransform();
+        ir->anchorMin({0.1f, 0.2f});
+        ir->anchorMax({0.6f, 0.9f});
+        ir->sizeDelta({20, -10});
+
+        const UiDrawList list = s.Build();
+        ASSERT_EQ(list.vertices.size(), 4u);
+        // Quads run bottom-left, bottom-right, top-right, top-left; corners bottom-left,
+        // top-left, top-right, bottom-right.
+        const auto corners = ir->GetWorldCorners();
+        EXPECT_TRUE(Near(list.vertices[0].position, corners[0]));
+        EXPECT_TRUE(Near(list.vertices[1].position, corners[3]));
+        EXPECT_TRUE(Near(list.vertices[2].position, corners[2]));
+        EXPECT_TRUE(Near(list.vertices[3].position, corners[1]));
+    }
+}
+
 TEST(UiDrawListBuilder, ShadowDrawsAnOffsetTintedCopyUnderneath) {
     DrawScene s;
     Image* img = s.ImageAt({100, 100}, s.SpriteOn(s.sheet));
