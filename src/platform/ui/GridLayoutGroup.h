@@ -6,7 +6,9 @@
 // Content size: the padding plus the block the cells fill. With a fixed column or row count
 // that block is fixed; a Flexible grid fits as many cells per line as the current room along
 // the start axis holds (so its size across the lines follows that room), and along the start
-// axis it needs one cell and prefers ceil(sqrt(n)) of them.
+// axis it needs one cell and prefers ceil(sqrt(n)) of them. Widths are placed before heights
+// (Canvas.h), so a Flexible grid filled column by column counts its rows from the height it
+// had before the pass.
 #include "platform/ui/LayoutGroup.h"
 #include "platform/core/Math.h"
 
