@@ -83,37 +83,6 @@ std::vector<T*> OnCanvasByDepth(World& world, const Canvas* canvas) {
     return out;
 }
 
-// The rect a walk down the hierarchy is in, and its mapping to canvas units.
-struct Frame {
-    Rect rect;
-    Matrix4x4 toCanvas{1.0f};
-};
-
-// `frame` is the rect `go` lays out in: its own, or the one above when it has none.
-void Collect(GameObject* go, const Frame* frame, std::vector<Graphic*>& out, std::vector<Matrix4x4>* toCanvas) {
-    if (!go->activeInHierarchy()) return;
-    for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroyed() && g->isActiveAndEnabled()) {
-            out.push_back(g);
-            if (toCanvas) toCanvas->push_back(frame->toCanvas);
-        }
-    Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) {
-        GameObject* child = t->GetChild(i)->gameObject();
-        if (!toCanvas) {
-            Collect(child, nullptr, out, nullptr);
-            continue;
-        }
-        Frame own;
-        const Frame* next = frame;
-        if (const RectTransform* rt = child->GetComponent<RectTransform>()) {
-            own = {rt->RectIn(frame->rect), frame->toCanvas * rt->LocalToParentMatrix(frame->rect)};
-            next = &own;
-        }
-        Collect(child, next, out, toCanvas);
-    }
-}
-
 }  // namespace
 
 void Canvas::UpdateLayout(Vector2 screen) {
@@ -138,8 +107,40 @@ void Canvas::UpdateLayout(Vector2 screen) {
         for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->ApplyFit(axis);
         for (LayoutGroup* group : groups) group->ApplyLayout(axis);
     }
-    for (RectTransform* rt : world.FindObjectsOfType<RectTransform>())
-        if (rt->rootCanvas() == this) rt->SyncTransform();
+    std::vector<Rect> rects;
+    RectsTopDown(rects);
+    for (std::size_t i = 1; i < rects_.size(); ++i)
+        if (RectTransform* rt = rects_[i].rect; rt->gameObject()->activeInHierarchy())
+            rt->SyncTransform(rects[static_cast<std::size_t>(rects_[i].parent)]);
+}
+
+void Canvas::RefreshTree() const {
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version == treeVersion_) return;
+    treeVersion_ = version;
+    rects_.clear();
+    graphics_.clear();
+    // Objects without a rect of their own lay out in the rect above them.
+    auto walk = [this](auto& self, GameObject* go, int rect) -> void {
+        if (auto* rt = go->GetComponent<RectTransform>()) {
+            rects_.push_back({rt, rect});
+            rect = static_cast<int>(rects_.size()) - 1;
+        }
+        for (const auto& c : go->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsDestroyed()) graphics_.push_back({g, rect});
+        Transform* t = go->transform();
+        for (std::size_t i = 0; i < t->childCount(); ++i) self(self, t->GetChild(i)->gameObject(), rect);
+    };
+    walk(walk, gameObject(), -1);
+}
+
+void Canvas::RectsTopDown(std::vector<Rect>& out) const {
+    RefreshTree();
+    out.resize(rects_.size());
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        const RectNode& n = rects_[i];
+        out[i] = n.parent < 0 ? n.rect->rect() : n.rect->RectIn(out[static_cast<std::size_t>(n.parent)]);
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -162,17 +163,26 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(World& world) {
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out, std::vector<Matrix4x4>* localToWindow) const {
-    if (!localToWindow) {
-        Collect(gameObject(), nullptr, out, nullptr);
-        return;
+    RefreshTree();
+    std::vector<Matrix4x4> toCanvas;
+    if (localToWindow) {
+        std::vector<Rect> rects;
+        RectsTopDown(rects);
+        toCanvas.resize(rects_.size());
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            const RectNode& n = rects_[i];
+            const auto p = static_cast<std::size_t>(n.parent);
+            toCanvas[i] = n.parent < 0 ? n.rect->localToCanvasMatrix()
+                                       : toCanvas[p] * n.rect->LocalToParentMatrix(rects[p]);
+        }
     }
-    const RectTransform* rt = GetComponent<RectTransform>();
-    const Frame root{rt->rect(), rt->localToCanvasMatrix()};
-    const std::size_t first = localToWindow->size();
-    Collect(gameObject(), &root, out, localToWindow);
     const float s = scaleFactor();
     const Matrix4x4 toWindow = glm::scale(Matrix4x4(1.0f), Vector3(s, s, 1));
-    for (std::size_t i = first; i < localToWindow->size(); ++i) (*localToWindow)[i] = toWindow * (*localToWindow)[i];
+    for (const GraphicNode& n : graphics_) {
+        if (!n.graphic->isActiveAndEnabled()) continue;
+        out.push_back(n.graphic);
+        if (localToWindow) localToWindow->push_back(toWindow * toCanvas[static_cast<std::size_t>(n.rect)]);
+    }
 }
 
 }  // namespace vantor

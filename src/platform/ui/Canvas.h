@@ -17,6 +17,7 @@
 // size fitters, children before parents, then the layout groups, parents before children;
 // the height pass also syncs every RectTransform with its Transform. Rect queries between
 // passes see the window size of the last pass.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -26,6 +27,7 @@
 namespace vantor {
 
 class Graphic;
+class RectTransform;
 class World;
 
 class Canvas final : public Component {
@@ -63,7 +65,25 @@ public:
     void Awake() override;
 
 private:
+    // The rects below this canvas (its own first) and its graphics, in hierarchy pre-order,
+    // found again only when the world's structure changes; whether each is active is asked
+    // when it is used.
+    struct RectNode {
+        RectTransform* rect;
+        int parent;  // index of the nearest rect above, -1 for the canvas's own
+    };
+    struct GraphicNode {
+        Graphic* graphic;
+        int rect;  // index of the rect it draws in
+    };
+    void RefreshTree() const;
+    // Each rect's rect() from the top down, one step per rect.
+    void RectsTopDown(std::vector<Rect>& out) const;
     void UpdateLayout(Vector2 screen);
+
+    mutable std::vector<RectNode> rects_;
+    mutable std::vector<GraphicNode> graphics_;
+    mutable std::uint64_t treeVersion_ = ~std::uint64_t{0};
 
     Vector2 referenceResolution_{1080, 1920};
     ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;

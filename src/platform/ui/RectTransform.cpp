@@ -130,7 +130,11 @@ void RectTransform::FoldDrift() {
 
 void RectTransform::WriteTransform() {
     if (!parentRect()) return;  // a root's Transform belongs to its Canvas
-    const Vector2 p = PivotPositionInParent();
+    WriteTransform(ParentRect());
+}
+
+void RectTransform::WriteTransform(const Rect& parentRect) {
+    const Vector2 p = PivotPositionIn(parentRect);
     Transform* t = transform();
     const Vector3 local = t->localPosition();
     if (std::abs(local.x - p.x) > kDriftEpsilon || std::abs(local.y - p.y) > kDriftEpsilon)
@@ -141,6 +145,12 @@ void RectTransform::WriteTransform() {
 void RectTransform::SyncTransform() {
     FoldDrift();
     WriteTransform();
+}
+
+void RectTransform::SyncTransform(const Rect& parentRect) {
+    if (!this->parentRect()) return;
+    FoldDrift();
+    WriteTransform(parentRect);
 }
 
 void RectTransform::Awake() {

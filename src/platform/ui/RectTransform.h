@@ -78,8 +78,10 @@ public:
     Canvas* rootCanvas() const;
 
     // Layout pass: folds an outside Transform move into anchoredPosition and writes the
-    // Transform's localPosition back. Called for every rect by Canvas::ForceUpdateCanvases.
+    // Transform's localPosition back. Called for every rect by Canvas::ForceUpdateCanvases,
+    // which passes the parent's rect it already worked out.
     void SyncTransform();
+    void SyncTransform(const Rect& parentRect);
 
     void Awake() override;
 
@@ -91,6 +93,7 @@ private:
     Vector2 TransformDrift() const;
     void FoldDrift();
     void WriteTransform();
+    void WriteTransform(const Rect& parentRect);
 
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_{0, 0}, sizeDelta_{100, 100};
