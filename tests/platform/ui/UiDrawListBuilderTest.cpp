@@ -210,6 +210,50 @@ TEST(UiDrawListBuilder, VerticesLandOnTheRectsCornersUnderTurnedScaledAndStretch
     }
 }
 
+TEST(UiDrawListBuilder, TheNextDrawFollowsGraphicsThatComeGoOrMove) {
+    // Red, green and blue squares side by side; each case changes them after one draw.
+    struct Case {
+        const char* name;
+        std::function<void(DrawScene&, std::vector<Image*>&)> change;
+        std::vector<Color> drawn;  // colour of each quad, in draw order
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+    const std::vector<Case> cases = {
+        {"reordered", [](DrawScene&, std::vector<Image*>& i) { i[2]->transform()->SetSiblingIndex(0); },
+         {blue, red, green}},
+        {"one added", [](DrawScene& s, std::vector<Image*>&) { s.ImageAt({400, 0}, nullptr); }, {red, green, blue, white}},
+        {"one disabled", [](DrawScene&, std::vector<Image*>& i) { i[1]->enabled(false); }, {red, blue}},
+        {"one hidden with its object", [](DrawScene&, std::vector<Image*>& i) { i[0]->gameObject()->SetActive(false); },
+         {green, blue}},
+        {"one moved under another",
+         [](DrawScene&, std::vector<Image*>& i) { i[0]->transform()->SetParent(i[2]->transform(), false); },
+         {green, blue, red}},
+        {"one moved out of the canvas",
+         [](DrawScene&, std::vector<Image*>& i) { i[1]->transform()->SetParent(nullptr, false); }, {red, blue}},
+        {"one destroyed",
+         [](DrawScene& s, std::vector<Image*>& i) {
+             s.ui.engine.world().Destroy(i[2]->gameObject());
+             s.ui.Tick();
+         },
+         {red, green}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawScene s;
+        std::vector<Image*> images;
+        for (const Color& colour : {red, green, blue}) {
+            images.push_back(s.ImageAt({images.size() * 100.0f, 0}, nullptr));
+            images.back()->color(colour);
+        }
+        ASSERT_EQ(s.Build().vertices.size(), 12u);
+        c.change(s, images);
+        const UiDrawList list = s.Build();
+        EXPECT_EQ(list.vertices.size(), 4 * c.drawn.size());
+        for (std::size_t i = 0; i < c.drawn.size() && 4 * i < list.vertices.size(); ++i)
+            EXPECT_EQ(list.vertices[4 * i].color, c.drawn[i]) << "quad " << i;
+    }
+}
+
 TEST(UiDrawListBuilder, ShadowDrawsAnOffsetTintedCopyUnderneath) {
     DrawScene s;
     Image* img = s.ImageAt({100, 100}, s.SpriteOn(s.sheet));
