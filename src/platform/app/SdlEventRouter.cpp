@@ -45,6 +45,11 @@ void SdlEventRouter::Handle(const SDL_Event& e, Outcome& outcome) {
                 input.QueuePointerMove({p.x, p.y});
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // As the system reports it: a player who chose "natural" scrolling gets it here too.
+            input.QueueScroll({e.wheel.preciseX, e.wheel.preciseY});
+            break;
         case SDL_FINGERDOWN:
             // The first finger down is the primary touch until it lifts; others are ignored.
             if (fingerDown_) break;

@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL events into the engine's input and lifecycle calls: the left mouse button and
-// the first finger are the primary touch (screen pixels, origin bottom-left), Esc and the
-// Android back button are "back", typed text and editing keys go to the focused field,
-// going to the background pauses the game.
+// the first finger are the primary touch (screen pixels, origin bottom-left), the mouse wheel
+// scrolls (notches, y up), Esc and the Android back button are "back", typed text and
+// editing keys go to the focused field, going to the background pauses the game.
 #include <SDL_events.h>
 
 namespace vantor {

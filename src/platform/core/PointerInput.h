@@ -20,6 +20,8 @@ public:
     void QueuePointerMove(Vector2 screenPosition);
     void QueuePointerUp(Vector2 screenPosition);
     void QueueBackKey();
+    // Mouse wheel, in notches: x to the right, y up (away from the user).
+    void QueueScroll(Vector2 notches);
     // Typed text (UTF-8) and editing keys, for the focused input field.
     void QueueText(std::string utf8);
     void QueueEditKey(EditKey key);
@@ -32,6 +34,8 @@ public:
     Vector2 mousePosition() const { return position_; }
     // Movement of the pointer since the previous frame, in pixels.
     Vector2 pointerDelta() const { return delta_; }
+    // Wheel notches turned this frame (summed).
+    Vector2 mouseScrollDelta() const { return scroll_; }
     int touchCount() const { return held_ ? 1 : 0; }
     bool backKeyDown() const { return back_; }
     const std::string& textThisFrame() const { return text_; }
@@ -42,7 +46,7 @@ public:
     bool IsPointerOverUI() const { return overUi_ && overUi_(position_); }
 
 private:
-    enum class Kind { Down, Move, Up, Back, Text, Edit };
+    enum class Kind { Down, Move, Up, Back, Text, Edit, Scroll };
     struct RawEvent {
         Kind kind;
         Vector2 position;
@@ -53,7 +57,7 @@ private:
     std::string text_;
     std::vector<EditKey> editKeys_;
     bool down_ = false, held_ = false, up_ = false, back_ = false;
-    Vector2 position_{0, 0}, delta_{0, 0};
+    Vector2 position_{0, 0}, delta_{0, 0}, scroll_{0, 0};
     std::function<bool(Vector2)> overUi_;
 };
 

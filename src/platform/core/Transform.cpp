@@ -138,6 +138,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
+    gameObject()->world().OnHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -181,6 +182,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    gameObject()->world().OnHierarchyChanged();
     gameObject()->world().RefreshActivation(gameObject());
 }
 

@@ -72,10 +72,16 @@ public:
     int activeSceneId() const { return activeSceneId_; }
     void activeSceneId(int id) { activeSceneId_ = id; }
 
+    // Bumped whenever a component joins or leaves, an object changes parent or children are
+    // reordered: what a component looked up on, above or below its object stays valid while
+    // this number holds.
+    std::uint64_t structureVersion() const { return componentsVersion_ + hierarchyVersion_; }
+
     // Internal: activation bookkeeping after SetActive, SetParent or enabling.
     void RefreshActivation(GameObject* object);
     void RefreshComponent(Component* component);
     void OnComponentAttached(GameObject* object, Component* component);
+    void OnHierarchyChanged() { ++hierarchyVersion_; }
 
 private:
     struct PendingDestroy {
@@ -98,6 +104,7 @@ private:
     bool needsCompact_ = false;
     // Bumped whenever a component joins or leaves, which is what invalidates the type cache.
     std::uint64_t componentsVersion_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     struct TypeCache {
         std::uint64_t version;
         std::vector<Component*> matches;

@@ -4,14 +4,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -33,7 +34,15 @@ float Canvas::ComputeScale(Vector2 screen, Vector2 reference, ScreenMatchMode mo
     return std::exp(std::log(sx) + (std::log(sy) - std::log(sx)) * t);
 }
 
-float Canvas::scaleFactor() const { return ComputeScale(screen_, referenceResolution_, matchMode_, match_); }
+float Canvas::scaleFactor() const {
+    // Every rect asks, many times a frame; the inputs change with the window only.
+    const ScaleInputs inputs{screen_, referenceResolution_, matchMode_, match_};
+    if (!(inputs == scaleInputs_)) {
+        scaleInputs_ = inputs;
+        scale_ = ComputeScale(screen_, referenceResolution_, matchMode_, match_);
+    }
+    return scale_;
+}
 
 Vector2 Canvas::size() const {
     const float s = scaleFactor();
@@ -54,13 +63,26 @@ void Canvas::Awake() {
 
 namespace {
 
-void LayOut(GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) rt->SyncTransform();
-    for (LayoutGroup* group : go->GetComponents<LayoutGroup>())
-        if (group->isActiveAndEnabled()) group->ApplyLayout();
-    Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) LayOut(t->GetChild(i)->gameObject());
+int Depth(const Transform* t) {
+    int depth = 0;
+    for (; t; t = t->parent()) ++depth;
+    return depth;
+}
+
+// The live components of type T on this canvas, shallowest first. The world keeps them per
+// type, so a layout pass costs what the groups and fitters cost, not a walk of every object.
+template <class T>
+std::vector<T*> OnCanvasByDepth(World& world, const Canvas* canvas) {
+    std::vector<std::pair<int, T*>> found;
+    for (T* c : world.FindObjectsOfType<T>())
+        if (c->isActiveAndEnabled())
+            if (const RectTransform* rt = c->template GetComponent<RectTransform>(); rt && rt->rootCanvas() == canvas)
+                found.emplace_back(Depth(c->transform()), c);
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (const auto& [depth, c] : found) out.push_back(c);
+    return out;
 }
 
 }  // namespace
@@ -77,7 +99,47 @@ void Canvas::UpdateLayout(Vector2 screen) {
         if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->localRotation(Quaternion(1, 0, 0, 0));
         if (t->localScale() != Vector3(1, 1, 1)) t->localScale({1, 1, 1});
     }
-    LayOut(gameObject());
+    World& world = gameObject()->world();
+    const std::vector<ContentSizeFitter*> fitters = OnCanvasByDepth<ContentSizeFitter>(world, this);
+    const std::vector<LayoutGroup*> groups = OnCanvasByDepth<LayoutGroup>(world, this);
+    // Every width before any height: a wrapped text or a flexible grid needs its width to
+    // know its height. Fitters go children first, so they measure their children's fitted
+    // sizes; groups parents first, so they fill the rect their own parent gave them.
+    for (int axis = 0; axis < 2; ++axis) {
+        for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->ApplyFit(axis);
+        for (LayoutGroup* group : groups) group->ApplyLayout(axis);
+    }
+    std::vector<Rect> rects;
+    RectsTopDown(rects);
+    for (std::size_t i = 1; i < rects_.size(); ++i)
+        if (RectTransform* rt = rects_[i].rect; rt->gameObject()->activeInHierarchy())
+            rt->SyncTransform(rects[static_cast<std::size_t>(rects_[i].parent)]);
+}
+
+void Canvas::RefreshTree() const {
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version == treeVersion_) return;
+    treeVersion_ = version;
+    rects_.clear();
+    // Objects without a rect of their own lay out in the rect above them.
+    auto walk = [this](auto& self, GameObject* go, int rect) -> void {
+        if (auto* rt = go->GetComponent<RectTransform>()) {
+            rects_.push_back({rt, rect});
+            rect = static_cast<int>(rects_.size()) - 1;
+        }
+        Transform* t = go->transform();
+        for (std::size_t i = 0; i < t->childCount(); ++i) self(self, t->GetChild(i)->gameObject(), rect);
+    };
+    walk(walk, gameObject(), -1);
+}
+
+void Canvas::RectsTopDown(std::vector<Rect>& out) const {
+    RefreshTree();
+    out.resize(rects_.size());
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        const RectNode& n = rects_[i];
+        out[i] = n.parent < 0 ? n.rect->rect() : n.rect->RectIn(out[static_cast<std::size_t>(n.parent)]);
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -21,9 +21,12 @@
 // each, by sortingOrder (higher on top; equal orders keep creation order). A Canvas below
 // another canvas is laid out and drawn as part of its parent; only root canvases sort.
 //
-// Layout (RectTransform syncing and layout groups) runs in ForceUpdateCanvases, which the
-// event system calls before every hit test and the draw-list builder before drawing; rect
-// queries between passes see the window size of the last pass.
+// Layout runs in ForceUpdateCanvases, which the event system calls before every hit test and
+// the draw-list builder before drawing. Widths first, then heights, each as: the content
+// size fitters, children before parents, then the layout groups, parents before children;
+// the height pass also syncs every RectTransform with its Transform. Rect queries between
+// passes see the window size of the last pass.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -34,6 +37,7 @@
 
 namespace vantor {
 
+class RectTransform;
 class World;
 
 class Canvas final : public Component {
@@ -73,7 +77,19 @@ public:
     void Awake() override;
 
 private:
+    // The rects below this canvas (its own first) in hierarchy pre-order, found again only
+    // when the world's structure changes; whether each is active is asked when it is used.
+    struct RectNode {
+        RectTransform* rect;
+        int parent;  // index of the nearest rect above, -1 for the canvas's own
+    };
+    void RefreshTree() const;
+    // Each rect's rect() from the top down, one step per rect.
+    void RectsTopDown(std::vector<Rect>& out) const;
     void UpdateLayout(Vector2 screen);
+
+    mutable std::vector<RectNode> rects_;
+    mutable std::uint64_t treeVersion_ = ~std::uint64_t{0};
 
     Vector2 referenceResolution_{1080, 1920};
     ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
@@ -82,6 +98,14 @@ private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera_;
     Vector2 screen_{0, 0};
+    struct ScaleInputs {
+        Vector2 screen{-1, -1}, reference{0, 0};
+        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+        float match = 0;
+        friend bool operator==(const ScaleInputs&, const ScaleInputs&) = default;
+    };
+    mutable ScaleInputs scaleInputs_;
+    mutable float scale_ = 1;
 };
 
 }  // namespace vantor

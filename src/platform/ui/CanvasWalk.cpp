@@ -23,17 +23,20 @@ namespace {
 
 bool Inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
-// True when the graphic's rect cannot show inside `clip`.
-bool OutsideClip(const Graphic& g, const Rect& clip) {
-    const RectTransform* rt = g.rectTransform();
-    if (!rt) return true;
-    const auto corners = rt->GetWorldCorners();
-    Vector2 lo = corners[0], hi = corners[0];
-    for (const Vector2& c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
+// The window-pixel bounds of a rect under a mapping.
+Rect Bounds(const Rect& r, const Matrix4x4& m) {
+    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Vector2 lo{0, 0}, hi{0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 c(m * Vector4(corners[i], 0, 1));
+        lo = i == 0 ? c : glm::min(lo, c);
+        hi = i == 0 ? c : glm::max(hi, c);
     }
-    return hi.x < clip.x || hi.y < clip.y || lo.x > clip.x + clip.width || lo.y > clip.y + clip.height;
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
 }  // namespace
@@ -41,11 +44,26 @@ bool OutsideClip(const Graphic& g, const Rect& clip) {
 void CanvasWalk::Build(const Canvas& canvas) {
     items.clear();
     masks.clear();
+    scale_ = canvas.scaleFactor();
     Visit(canvas.gameObject(), Inherited{});
 }
 
 void CanvasWalk::Visit(GameObject* go, Inherited state) {
     if (!go->activeInHierarchy()) return;
+
+    // This object's rect and its mapping to canvas units, one step from its parent's.
+    if (const auto* rt = go->GetComponent<RectTransform>()) {
+        if (!state.rect) {
+            state.rectInOwnSpace = rt->rect();
+            state.toCanvas = rt->localToCanvasMatrix();
+        } else {
+            const Rect parent = state.rectInOwnSpace;
+            state.rectInOwnSpace = rt->RectIn(parent);
+            state.toCanvas = state.toCanvas * rt->LocalToParentMatrix(parent);
+        }
+        state.rect = rt;
+    }
+    const Matrix4x4 toWindow = glm::scale(Matrix4x4(1.0f), Vector3(scale_, scale_, 1)) * state.toCanvas;
 
     // Two passes over the components, no lists: what the sub-tree inherits first, then the
     // graphics that draw under it.
@@ -62,8 +80,8 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
                 state.alpha *= group->alpha();
                 state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
             }
-        } else if (auto* rectMask = dynamic_cast<RectMask2D*>(c.get())) {
-            const Rect r = rectMask->WindowClipRect();
+        } else if (dynamic_cast<RectMask2D*>(c.get()) && state.rect) {
+            const Rect r = Bounds(state.rectInOwnSpace, toWindow);
             state.clip = state.clipped ? IntersectRects(state.clip, r) : r;
             state.clipped = true;
         }
@@ -82,19 +100,21 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
         it.maskNode = state.maskNode;
         it.alpha = state.alpha;
         it.blocksRaycasts = state.blocksRaycasts;
+        it.localToWindow = toWindow;
         return it;
     };
 
     for (const auto& c : go->components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled() || !g->rectTransform()) continue;
+        if (!g || !g->isActiveAndEnabled() || !state.rect || g->rectTransform() != state.rect) continue;
         if (g == maskGraphic) {
             CanvasItem begin = item(CanvasItem::Kind::MaskBegin, g);
             begin.showGraphic = mask->showMaskGraphic();
             items.push_back(begin);
             continue;
         }
-        if (state.clipped && OutsideClip(*g, state.clip)) continue;
+        // A graphic whose rect cannot show inside the clip is left out.
+        if (state.clipped && !Overlaps(Bounds(state.rectInOwnSpace, toWindow), state.clip)) continue;
         items.push_back(item(CanvasItem::Kind::Graphic, g));
     }
 

@@ -20,6 +20,7 @@ namespace vantor {
 class Canvas;
 class GameObject;
 class Graphic;
+class RectTransform;
 
 struct CanvasItem {
     enum class Kind { Graphic, MaskBegin, MaskEnd };
@@ -32,6 +33,8 @@ struct CanvasItem {
     float alpha = 1;         // canvas groups' alphas multiplied
     bool blocksRaycasts = true;
     bool showGraphic = true;  // MaskBegin only
+    // The graphic's RectTransform::localToWindowMatrix, worked out once per rect on the way down.
+    Matrix4x4 localToWindow{1.0f};
 };
 
 class CanvasWalk {
@@ -52,6 +55,9 @@ public:
 
 private:
     struct Inherited {
+        const RectTransform* rect = nullptr;  // the nearest rect at or above the object
+        Rect rectInOwnSpace{0, 0, 0, 0};
+        Matrix4x4 toCanvas{1.0f};
         bool clipped = false;
         Rect clip{0, 0, 0, 0};
         int stencilDepth = 0;
@@ -60,6 +66,8 @@ private:
         bool blocksRaycasts = true;
     };
     void Visit(GameObject* go, Inherited state);
+
+    float scale_ = 1;  // window pixels per canvas unit
 };
 
 // The overlap of two rectangles (zero size when they do not meet).

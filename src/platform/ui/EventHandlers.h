@@ -39,6 +39,14 @@ public:
     virtual void OnPointerClick(PointerEventData& eventData) = 0;
 };
 
+// The object that would get this press's drag, told at the press, before any threshold: a
+// moving list stops under the finger.
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+};
+
 class IBeginDragHandler {
 public:
     virtual ~IBeginDragHandler() = default;
@@ -55,6 +63,13 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+// The mouse wheel turned over the object (PointerEventData::scrollDelta).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 // The selected object (an input field being edited) changes on a press elsewhere.

@@ -118,6 +118,9 @@ void EventSystem::Process() {
         Drag();
         if (in.GetMouseButtonUp() && !in.GetMouseButton()) Release(hit);
     }
+    data_.scrollDelta = in.mouseScrollDelta();
+    if (data_.scrollDelta != Vector2(0, 0))
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(data_); });
 }
 
 void EventSystem::UpdateHover(GameObject* hit) {
@@ -157,6 +160,9 @@ void EventSystem::Press(GameObject* hit) {
         hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
     data_.pointerPress = pressed ? pressed : clickTarget_.get();
     data_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+    if (GameObject* d = data_.pointerDrag.get())
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
 }
 
 void EventSystem::Drag() {

@@ -14,11 +14,13 @@
 // scripts made after the first canvas) then, at the pointer's position:
 //   1. lays the canvases out,
 //   2. sends exit / enter for the hovered chain (deepest first),
-//   3. ends a press released this frame, then begins a new one (down, selection),
+//   3. ends a press released this frame, then begins a new one (down, selection, and
+//      initialize-potential-drag to the object that would get its drag),
 //   4. starts a drag once the pointer moved dragThreshold pixels from the press
 //      (a drag owned by another object than the press cancels the click), sends drag,
 //   5. sends up, then click (same object as the down), then end drag, for a press and
-//      release inside the frame.
+//      release inside the frame,
+//   6. sends the frame's wheel turn to the nearest scroll handler at the pointer.
 // PointerInput::IsPointerOverUI() asks the hook installed here, which hit-tests the current
 // position on the spot, so a script asking before this Update in the same frame already
 // gets this frame's answer; after the Update it also stays true for the rest of the frame

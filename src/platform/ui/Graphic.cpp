@@ -1,13 +1,21 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vantor {
 
 bool Graphic::drawsGrey() const { return grey_ || (material_ && material_->shader() == kGreyShader); }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version != rectVersion_) {
+        rect_ = GetComponent<RectTransform>();
+        rectVersion_ = version;
+    }
+    return rect_;
+}
 
 Canvas* Graphic::canvas() const {
     RectTransform* rt = rectTransform();

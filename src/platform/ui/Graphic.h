@@ -2,6 +2,7 @@
 // Base of every drawn user-interface element (images, texts): a tint colour, an optional
 // material, and whether it takes pointer hits. A graphic lives on an object with a
 // RectTransform (added on Awake when missing) under a Canvas, and draws in hierarchy order.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Assets.h"
@@ -63,6 +64,9 @@ private:
     Color transitionTint_;
     bool raycastTarget_ = true;
     bool grey_ = false;
+    // Drawing and hit tests ask for it several times per graphic per frame.
+    mutable RectTransform* rect_ = nullptr;
+    mutable std::uint64_t rectVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace vantor

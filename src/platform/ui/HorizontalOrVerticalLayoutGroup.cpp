@@ -7,48 +7,78 @@
 
 namespace vantor {
 
-void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
+LayoutSize HorizontalOrVerticalLayoutGroup::Contribution(const LayoutParts& child, int axis) const {
+    LayoutSize s = ChildSize(child, axis);
+    if (!control_[axis]) s.min = s.preferred = child.rect->size()[axis];
+    if (expand_[axis]) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
+}
+
+LayoutSize HorizontalOrVerticalLayoutGroup::ContentSize(int axis) const {
+    const std::vector<LayoutParts> children = LayoutChildren();
+    const bool along = axis == (vertical_ ? 1 : 0);
+    LayoutSize total;
+    for (const LayoutParts& c : children) {
+        const LayoutSize s = Contribution(c, axis);
+        if (along) {
+            total.min += s.min;
+            total.preferred += s.preferred;
+            total.flexible += s.flexible;
+        } else {
+            total.min = std::max(total.min, s.min);
+            total.preferred = std::max(total.preferred, s.preferred);
+            total.flexible = std::max(total.flexible, s.flexible);
+        }
+    }
+    const RectOffset pad = padding();
+    float extra = axis == 0 ? pad.horizontal() : pad.vertical();
+    if (along && !children.empty()) extra += spacing_ * static_cast<float>(children.size() - 1);
+    total.min += extra;
+    total.preferred += extra;
+    return total;
+}
+
+void HorizontalOrVerticalLayoutGroup::ApplyLayout(int axis) {
     RectTransform* self = ownRect();
     if (!self) return;
-    const std::vector<RectTransform*> children = LayoutChildren();
+    const std::vector<LayoutParts> children = LayoutChildren();
     if (children.empty()) return;
-    const int main = vertical_ ? 1 : 0, cross = 1 - main;
-    const Vector2 size = self->size();
     const RectOffset pad = padding();
-    const float padStart[2] = {pad.left, pad.top};
-    const float room[2] = {size.x - pad.horizontal(), size.y - pad.vertical()};
-
+    const float padStart = axis == 0 ? pad.left : pad.top;
+    const float room = self->size()[axis] - (axis == 0 ? pad.horizontal() : pad.vertical());
+    const float align = AlignmentOnAxis(axis);
     const std::size_t n = children.size();
-    std::vector<float> mainSize(n), flex(n), crossSize(n), crossPos(n);
-    float total = spacing_ * static_cast<float>(n - 1), totalFlex = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        RectTransform* c = children[i];
-        mainSize[i] = control_[main] ? PreferredSize(c, main) : c->size()[main];
-        flex[i] = FlexibleSize(c, main);
-        if (expand_[main]) flex[i] = std::max(flex[i], 1.0f);
-        total += mainSize[i];
-        totalFlex += flex[i];
 
-        float s = c->size()[cross];
-        if (control_[cross]) {
-            const bool fill = expand_[cross] || FlexibleSize(c, cross) > 0;
-            s = fill ? room[cross] : std::min(PreferredSize(c, cross), room[cross]);
+    if (axis != (vertical_ ? 1 : 0)) {
+        // Across the row every child sits on its own.
+        for (const LayoutParts& c : children) {
+            float s = c.rect->size()[axis];
+            if (control_[axis]) {
+                const LayoutSize across = ChildSize(c, axis);
+                const bool fill = expand_[axis] || across.flexible > 0;
+                s = fill ? room : std::min(across.preferred, room);
+            }
+            SetChildAlongAxis(c.rect, axis, padStart + (room - s) * align, s);
         }
-        crossSize[i] = s;
-        crossPos[i] = padStart[cross] + (room[cross] - s) * AlignmentOnAxis(cross);
+        return;
     }
 
-    const float spare = room[main] - total;
-    const bool share = spare > 0 && totalFlex > 0;
-    float pos = padStart[main] + (share ? 0 : spare * AlignmentOnAxis(main));
+    std::vector<float> size(n), flex(n);
+    float total = spacing_ * static_cast<float>(n - 1), totalFlex = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const float slot = mainSize[i] + (share ? spare * flex[i] / totalFlex : 0);
-        const float childSize = control_[main] ? slot : mainSize[i];
-        const float at = pos + (slot - childSize) * AlignmentOnAxis(main);
-        if (vertical_)
-            SetChildRect(children[i], crossPos[i], at, crossSize[i], childSize);
-        else
-            SetChildRect(children[i], at, crossPos[i], childSize, crossSize[i]);
+        const LayoutSize along = Contribution(children[i], axis);
+        size[i] = along.preferred;
+        flex[i] = along.flexible;
+        total += size[i];
+        totalFlex += flex[i];
+    }
+    const float spare = room - total;
+    const bool share = spare > 0 && totalFlex > 0;
+    float pos = padStart + (share ? 0 : spare * align);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float slot = size[i] + (share ? spare * flex[i] / totalFlex : 0);
+        const float childSize = control_[axis] ? slot : size[i];
+        SetChildAlongAxis(children[i].rect, axis, pos + (slot - childSize) * align, childSize);
         pos += slot + spacing_;
     }
 }

@@ -10,6 +10,11 @@
 // column), childControl alone takes the preferred size (at most the room), otherwise the
 // child keeps its size; then it is aligned.
 // The defaults (no control, no force expand) keep children at their own size.
+//
+// Content size: along the row, the padding, the spacing and every child's size as placed
+// (its preferred size when controlled, else its current size); across it, the largest
+// child plus the padding. Flexible sizes add up along the row and take the largest across;
+// force expand makes each child at least 1 flexible.
 #include "platform/ui/LayoutGroup.h"
 
 namespace vantor {
@@ -27,12 +32,16 @@ public:
     bool childForceExpandHeight() const { return expand_[1]; }
     void childForceExpandHeight(bool value) { expand_[1] = value; }
 
-    void ApplyLayout() override;
+    void ApplyLayout(int axis) override;
+    LayoutSize ContentSize(int axis) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
+    // A child's sizes as this group treats them along an axis (control and force expand).
+    LayoutSize Contribution(const LayoutParts& child, int axis) const;
+
     float spacing_ = 0;
     bool control_[2] = {false, false};
     bool expand_[2] = {false, false};

@@ -1,7 +1,8 @@
 #pragma once
-// Per-child overrides for layout groups: leave a child out, or give it a preferred or
-// flexible size. A negative value means "not set": the child's current size is its preferred
-// size and it takes no spare room.
+// Per-child overrides for layout groups and content size fitters: leave a child out, or give
+// it a minimum, preferred or flexible size. A negative value means "not set": the size comes
+// from the object's own content (LayoutUtility.h), and a plain rect's current size is its
+// preferred size and it takes no spare room.
 #include "platform/core/Component.h"
 
 namespace vantor {
@@ -10,6 +11,10 @@ class LayoutElement final : public Component {
 public:
     bool ignoreLayout() const { return ignoreLayout_; }
     void ignoreLayout(bool value) { ignoreLayout_ = value; }
+    float minWidth() const { return minWidth_; }
+    void minWidth(float value) { minWidth_ = value; }
+    float minHeight() const { return minHeight_; }
+    void minHeight(float value) { minHeight_ = value; }
     float preferredWidth() const { return preferredWidth_; }
     void preferredWidth(float value) { preferredWidth_ = value; }
     float preferredHeight() const { return preferredHeight_; }
@@ -21,6 +26,7 @@ public:
 
 private:
     bool ignoreLayout_ = false;
+    float minWidth_ = -1, minHeight_ = -1;
     float preferredWidth_ = -1, preferredHeight_ = -1;
     float flexibleWidth_ = -1, flexibleHeight_ = -1;
 };

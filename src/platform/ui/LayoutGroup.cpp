@@ -2,7 +2,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vantor {
@@ -13,17 +15,22 @@ void LayoutGroup::Awake() {
 
 RectTransform* LayoutGroup::ownRect() const { return GetComponent<RectTransform>(); }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
-    Transform* t = transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) {
-        GameObject* child = t->GetChild(i)->gameObject();
-        if (!child->activeInHierarchy()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
-        if (!rt) continue;
-        auto* element = child->GetComponent<LayoutElement>();
-        if (element && element->isActiveAndEnabled() && element->ignoreLayout()) continue;
-        out.push_back(rt);
+std::vector<LayoutParts> LayoutGroup::LayoutChildren() const {
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version != childrenVersion_) {
+        children_.clear();
+        Transform* t = transform();
+        for (std::size_t i = 0; i < t->childCount(); ++i)
+            if (auto* rt = t->GetChild(i)->gameObject()->GetComponent<RectTransform>())
+                children_.push_back(LayoutParts::Of(*rt));
+        childrenVersion_ = version;
+    }
+    std::vector<LayoutParts> out;
+    out.reserve(children_.size());
+    for (const LayoutParts& child : children_) {
+        if (!child.rect->gameObject()->activeInHierarchy()) continue;
+        if (child.element && child.element->isActiveAndEnabled() && child.element->ignoreLayout()) continue;
+        out.push_back(child);
     }
     return out;
 }
@@ -32,27 +39,12 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
     return axis == 0 ? HorizontalFraction(childAlignment_) : VerticalFractionFromTop(childAlignment_);
 }
 
-void LayoutGroup::SetChildRect(RectTransform* child, float x, float y, float width, float height) {
-    child->SetAnchorsAndPivot({0, 1}, child->pivot());
-    child->sizeDelta({width, height});
-    const Vector2 pivot = child->pivot();
-    child->anchoredPosition({x + pivot.x * width, -(y + (1 - pivot.y) * height)});
-}
-
-float LayoutGroup::PreferredSize(RectTransform* child, int axis) {
-    if (auto* e = child->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled()) {
-        const float v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
-        if (v >= 0) return v;
-    }
-    return child->size()[axis];
-}
-
-float LayoutGroup::FlexibleSize(RectTransform* child, int axis) {
-    if (auto* e = child->GetComponent<LayoutElement>(); e && e->isActiveAndEnabled()) {
-        const float v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
-        if (v > 0) return v;
-    }
-    return 0;
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float start, float size) {
+    const float pivot = child->pivot()[axis];
+    if (axis == 0)
+        child->SetAlongAxis(RectTransform::Axis::Horizontal, 0, start + pivot * size, size);
+    else
+        child->SetAlongAxis(RectTransform::Axis::Vertical, 1, -(start + (1 - pivot) * size), size);
 }
 
 }  // namespace vantor

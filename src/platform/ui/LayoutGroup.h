@@ -3,9 +3,16 @@
 // LayoutElement asking to be ignored) inside this rect minus the padding. A placed child is
 // anchored to the group's top-left corner and its anchors, position and size are owned by
 // the group from then on. Groups run top-down in Canvas::ForceUpdateCanvases.
+//
+// A group also tells what its content needs (ContentSize): the padding plus the children as
+// it would place them now, so a content size fitter on the same object, or a parent group
+// holding this one as a child, can size it. The minimum is reported for them; a group never
+// squeezes its own children below their preferred sizes (too little room overflows).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/LayoutUtility.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace vantor {
@@ -25,23 +32,32 @@ public:
     TextAnchor childAlignment() const { return childAlignment_; }
     void childAlignment(TextAnchor value) { childAlignment_ = value; }
 
-    virtual void ApplyLayout() = 0;
+    // Places the children along one axis (0 horizontal, 1 vertical); the canvas places every
+    // width first, then every height, so heights can depend on the widths just set.
+    virtual void ApplyLayout(int axis) = 0;
+    // Minimum, preferred and flexible size of the content along an axis (0 horizontal,
+    // 1 vertical), measured from the children on each call.
+    virtual LayoutSize ContentSize(int axis) const = 0;
 
     void Awake() override;
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The children it places, in sibling order.
+    std::vector<LayoutParts> LayoutChildren() const;
     RectTransform* ownRect() const;
     // Alignment along an axis (0 horizontal: 0 left .. 1 right; 1 vertical: 0 top .. 1 bottom).
     float AlignmentOnAxis(int axis) const;
-    // Places a child by its box measured from the group's top-left corner, y growing down.
-    static void SetChildRect(RectTransform* child, float x, float y, float width, float height);
-    // Preferred and flexible size of a child along an axis (LayoutElement, else its size).
-    static float PreferredSize(RectTransform* child, int axis);
-    static float FlexibleSize(RectTransform* child, int axis);
+    // Places a child along an axis by its box measured from the group's top-left corner
+    // (y growing down): `start` is its left or top edge.
+    static void SetChildAlongAxis(RectTransform* child, int axis, float start, float size);
+    // A child's minimum, preferred and flexible size along an axis (LayoutUtility::SizeOf).
+    static LayoutSize ChildSize(const LayoutParts& child, int axis) { return LayoutUtility::SizeOf(child, axis); }
 
 private:
     RectOffset padding_;
+    // Every child object with a RectTransform, found again only when the structure changes.
+    mutable std::vector<LayoutParts> children_;
+    mutable std::uint64_t childrenVersion_ = ~std::uint64_t{0};
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 };
 

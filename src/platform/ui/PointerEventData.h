@@ -18,6 +18,7 @@ struct PointerEventData {
     Vector2 position{0, 0};       // window pixels, origin bottom-left
     Vector2 delta{0, 0};          // since the previous frame
     Vector2 pressPosition{0, 0};  // where the current press began
+    Vector2 scrollDelta{0, 0};    // wheel notches this frame: x right, y up (away from the user)
     RaycastResult pointerCurrentRaycast;  // under the pointer now
     RaycastResult pointerPressRaycast;    // under the pointer when the press began
     Handle<GameObject> pointerEnter;      // deepest object hovered

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace vantor {
@@ -14,15 +15,25 @@ constexpr float kDriftEpsilon = 1e-4f;
 }
 
 RectTransform* RectTransform::parentRect() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
-    return nullptr;
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version != parentVersion_) {
+        parentRect_ = nullptr;
+        for (Transform* t = transform()->parent(); t && !parentRect_; t = t->parent())
+            parentRect_ = t->gameObject()->GetComponent<RectTransform>();
+        parentVersion_ = version;
+    }
+    return parentRect_;
 }
 
 Canvas* RectTransform::rootCanvas() const {
-    const RectTransform* top = this;
-    while (RectTransform* p = top->parentRect()) top = p;
-    return top->GetComponent<Canvas>();
+    const std::uint64_t version = gameObject()->world().structureVersion();
+    if (version != canvasVersion_) {
+        const RectTransform* top = this;
+        while (RectTransform* p = top->parentRect()) top = p;
+        rootCanvas_ = top->GetComponent<Canvas>();
+        canvasVersion_ = version;
+    }
+    return rootCanvas_;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -30,19 +41,21 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
-Vector2 RectTransform::size() const {
-    if (!parentRect()) {
-        if (Canvas* c = GetComponent<Canvas>()) return c->size();
-    }
-    const Rect p = ParentRect();
+Vector2 RectTransform::SizeIn(const Rect& p) const {
     const Vector2 span = (anchorMax_ - anchorMin_) * Vector2(p.width, p.height);
     return span + sizeDelta_;
 }
 
-Rect RectTransform::rect() const {
-    const Vector2 s = size();
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+Vector2 RectTransform::size() const {
+    if (!parentRect()) {
+        if (Canvas* c = rootCanvas()) return c->size();
+    }
+    return SizeIn(ParentRect());
 }
+
+Rect RectTransform::RectOfSize(Vector2 s) const { return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
+
+Rect RectTransform::rect() const { return RectOfSize(size()); }
 
 Vector2 RectTransform::TransformDrift() const {
     if (!parentRect()) return {0, 0};
@@ -52,8 +65,9 @@ Vector2 RectTransform::TransformDrift() const {
 
 Vector2 RectTransform::anchoredPosition() const { return anchoredPosition_ + TransformDrift(); }
 
-Vector2 RectTransform::PivotPositionInParent() const {
-    const Rect p = ParentRect();
+Vector2 RectTransform::PivotPositionInParent() const { return PivotPositionIn(ParentRect()); }
+
+Vector2 RectTransform::PivotPositionIn(const Rect& p) const {
     const Vector2 origin{p.x, p.y}, extent{p.width, p.height};
     const Vector2 aMin = origin + anchorMin_ * extent, aMax = origin + anchorMax_ * extent;
     return aMin + (aMax - aMin) * pivot_ + anchoredPosition();
@@ -66,10 +80,17 @@ Matrix4x4 RectTransform::localToCanvasMatrix() const {
         const Vector2 s = size();
         return glm::translate(Matrix4x4(1.0f), Vector3(pivot_ * s, 0));
     }
-    const Vector2 p = PivotPositionInParent();
+    return parent->localToCanvasMatrix() * LocalToParentMatrix(parent->rect());
+}
+
+Matrix4x4 RectTransform::LocalToParentMatrix(const Rect& parentRect) const {
+    const Vector2 p = PivotPositionIn(parentRect);
     const Transform* t = transform();
-    return parent->localToCanvasMatrix() * glm::translate(Matrix4x4(1.0f), Vector3(p, 0)) *
-           glm::mat4_cast(t->localRotation()) * glm::scale(Matrix4x4(1.0f), t->localScale());
+    Matrix4x4 m = glm::translate(Matrix4x4(1.0f), Vector3(p, 0));
+    // Most UI rects neither turn nor scale: skip the products that would change nothing.
+    if (t->localRotation() != Quaternion(1, 0, 0, 0)) m *= glm::mat4_cast(t->localRotation());
+    if (t->localScale() != Vector3(1, 1, 1)) m = glm::scale(m, t->localScale());
+    return m;
 }
 
 Matrix4x4 RectTransform::localToWindowMatrix() const {
@@ -109,7 +130,11 @@ void RectTransform::FoldDrift() {
 
 void RectTransform::WriteTransform() {
     if (!parentRect()) return;  // a root's Transform belongs to its Canvas
-    const Vector2 p = PivotPositionInParent();
+    WriteTransform(ParentRect());
+}
+
+void RectTransform::WriteTransform(const Rect& parentRect) {
+    const Vector2 p = PivotPositionIn(parentRect);
     Transform* t = transform();
     const Vector3 local = t->localPosition();
     if (std::abs(local.x - p.x) > kDriftEpsilon || std::abs(local.y - p.y) > kDriftEpsilon)
@@ -120,6 +145,12 @@ void RectTransform::WriteTransform() {
 void RectTransform::SyncTransform() {
     FoldDrift();
     WriteTransform();
+}
+
+void RectTransform::SyncTransform(const Rect& parentRect) {
+    if (!this->parentRect()) return;
+    FoldDrift();
+    WriteTransform(parentRect);
 }
 
 void RectTransform::Awake() {
@@ -195,6 +226,15 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
     const Rect p = ParentRect();
     const float parentExtent = i == 0 ? p.width : p.height;
     sizeDelta_[i] = value - (anchorMax_[i] - anchorMin_[i]) * parentExtent;
+    WriteTransform();
+}
+
+void RectTransform::SetAlongAxis(Axis axis, float anchor, float position, float size) {
+    FoldDrift();
+    const int i = static_cast<int>(axis);
+    anchorMin_[i] = anchorMax_[i] = anchor;
+    anchoredPosition_[i] = position;
+    sizeDelta_[i] = size;
     WriteTransform();
 }
 

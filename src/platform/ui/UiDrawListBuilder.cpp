@@ -30,13 +30,15 @@ struct BatchState {
     bool colorWrite;
 };
 
-void Append(const Graphic& g, const UiMesh& mesh, float alpha, const BatchState& state, UiDrawList& out) {
-    const Matrix4x4 m = g.rectTransform()->localToWindowMatrix();
+void Append(const Graphic& g, const Matrix4x4& m, const UiMesh& mesh, float alpha, const BatchState& state,
+            UiDrawList& out) {
+    // The UI is flat: only the 2D part of the mapping moves a vertex.
+    const Vector2 x(m[0]), y(m[1]), origin(m[3]);
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
     for (const UiVertex& v : mesh.vertices) {
         Color c = v.color;
         c.a *= alpha;
-        out.vertices.push_back({Vector2(m * Vector4(v.position, 0, 1)), v.uv, c});
+        out.vertices.push_back({origin + x * v.position.x + y * v.position.y, v.uv, c});
     }
 
     std::shared_ptr<Texture> texture = g.mainTexture();
@@ -79,7 +81,7 @@ void AppendCanvas(const Canvas& canvas, CanvasWalk& walk, UiMesh& mesh, UiDrawLi
         item.graphic->PopulateMesh(mesh, context);  // before mainTexture(): a label picks its atlas here
         if (item.kind != CanvasItem::Kind::MaskEnd) ApplyModifiers(*item.graphic, mesh);
         if (mesh.empty()) continue;
-        Append(*item.graphic, mesh, item.alpha, state, out);
+        Append(*item.graphic, item.localToWindow, mesh, item.alpha, state, out);
     }
 }
 

@@ -8,7 +8,9 @@ std::uint32_t UiMesh::AddVertex(Vector2 position, Vector2 uv, Color color) {
 }
 
 void UiMesh::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    indices.insert(indices.end(), {a, b, c});
+    indices.push_back(a);
+    indices.push_back(b);
+    indices.push_back(c);
 }
 
 void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color color) {

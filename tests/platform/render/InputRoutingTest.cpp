@@ -38,6 +38,17 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+SDL_Event Wheel(float x, float y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    return e;
+}
+
 SDL_Event Key(SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -129,6 +140,12 @@ TEST(render_InputRouting, SdlEventsReachTheEngineAsTheGameExpectsThem) {
              EXPECT_TRUE(r.input().GetMouseButton());
              EXPECT_FALSE(r.input().GetMouseButtonUp());
              ExpectAt(r.input(), 270, 480);
+         }},
+        {"wheel turns add up over the frame, in notches, y up", 540, 960,
+         {Wheel(0, 1), Wheel(0.5f, 1.5f), Wheel(0, 9, SDL_TOUCH_MOUSEID)},
+         [](const Result& r) {
+             EXPECT_FLOAT_EQ(r.input().mouseScrollDelta().x, 0.5f);
+             EXPECT_FLOAT_EQ(r.input().mouseScrollDelta().y, 2.5f);
          }},
         {"a held Esc repeats, but only its first press is back", 540, 960,
          {Key(SDLK_ESCAPE, true)},

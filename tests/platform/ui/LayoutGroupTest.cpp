@@ -192,3 +192,181 @@ TEST(LayoutGroups, GridFillsCellsByConstraintCornerAndAxis) {
         }
     }
 }
+
+namespace {
+
+struct SizeCase {
+    const char* name;
+    std::vector<Vector2> children;
+    std::function<LayoutGroup*(GroupScene&)> build;
+    LayoutSize width, height;
+};
+
+void ExpectSize(const LayoutSize& got, const LayoutSize& want) {
+    EXPECT_NEAR(got.min, want.min, 0.01f);
+    EXPECT_NEAR(got.preferred, want.preferred, 0.01f);
+    EXPECT_NEAR(got.flexible, want.flexible, 0.01f);
+}
+
+template <class Group>
+Group* WithPadding(GroupScene& s) {
+    auto* g = s.group->AddComponent<Group>();
+    g->padding({10, 20, 5, 15});  // 30 across, 20 down
+    return g;
+}
+
+HorizontalOrVerticalLayoutGroup* Column(GroupScene& s) {
+    auto* g = WithPadding<VerticalLayoutGroup>(s);
+    g->spacing(10);
+    return g;
+}
+
+GridLayoutGroup* Grid(GroupScene& s, GridLayoutGroup::Constraint constraint, int count) {
+    auto* g = WithPadding<GridLayoutGroup>(s);
+    g->cellSize({100, 100});
+    g->spacing({10, 10});
+    g->constraint(constraint);
+    g->constraintCount(count);
+    return g;
+}
+
+LayoutElement* Element(GroupScene& s, std::size_t child) {
+    return s.children[child]->gameObject()->AddComponent<LayoutElement>();
+}
+
+}  // namespace
+
+TEST(LayoutGroups, ReportTheSizeOfTheirContent) {
+    using C = GridLayoutGroup::Constraint;
+    const std::vector<Vector2> three = {{100, 50}, {200, 80}, {50, 50}};
+    const std::vector<Vector2> five(5, Vector2(30, 30));
+    const std::vector<SizeCase> cases = {
+        {"column: padding, spacing and the children as they are", three, [](GroupScene& s) { return Column(s); },
+         {230, 230, 0}, {220, 220, 0}},
+        {"column controlling heights reads the layout elements", three,
+         [](GroupScene& s) {
+             auto* g = Column(s);
+             g->childControlHeight(true);
+             auto* e = Element(s, 1);
+             e->minHeight(30);
+             e->preferredHeight(120);
+             e->flexibleHeight(2);
+             return g;
+         },
+         {230, 230, 0}, {170, 260, 2}},
+        {"a preferred height the column does not control is not used", three,
+         [](GroupScene& s) {
+             auto* g = Column(s);
+             Element(s, 1)->preferredHeight(120);
+             return g;
+         },
+         {230, 230, 0}, {220, 220, 0}},
+        {"a row of force-expanded widths is flexible", three,
+         [](GroupScene& s) {
+             auto* g = s.group->AddComponent<HorizontalLayoutGroup>();
+             g->spacing(10);
+             g->childForceExpandWidth(true);
+             return g;
+         },
+         {370, 370, 3}, {80, 80, 0}},
+        {"ignored and inactive children take no room", three,
+         [](GroupScene& s) {
+             auto* g = s.group->AddComponent<HorizontalLayoutGroup>();
+             g->spacing(10);
+             Element(s, 1)->ignoreLayout(true);
+             s.children[2]->gameObject()->SetActive(false);
+             return g;
+         },
+         {100, 100, 0}, {50, 50, 0}},
+        {"an empty group is its padding", {}, [](GroupScene& s) { return Column(s); }, {30, 30, 0}, {20, 20, 0}},
+        {"a nested group counts as its content", three,
+         [](GroupScene& s) {
+             auto* g = Column(s);
+             g->childControlWidth(true);
+             g->childControlHeight(true);
+             // The middle child becomes a row of a 60 × 40 and a 70 × 90 box, 5 apart.
+             auto* row = s.children[1]->gameObject()->AddComponent<HorizontalLayoutGroup>();
+             row->spacing(5);
+             s.ui.Box("a", {0, 0}, {60, 40}, s.children[1]->gameObject());
+             s.ui.Box("b", {0, 0}, {70, 90}, s.children[1]->gameObject());
+             return g;
+         },
+         {165, 165, 0}, {230, 230, 0}},
+        {"grid of two fixed columns", five, [](GroupScene& s) { return Grid(s, C::FixedColumnCount, 2); },
+         {240, 240, 0}, {340, 340, 0}},
+        {"grid of two fixed rows", five, [](GroupScene& s) { return Grid(s, C::FixedRowCount, 2); }, {350, 350, 0},
+         {230, 230, 0}},
+        {"four columns filled column by column use three", five,
+         [](GroupScene& s) {
+             auto* g = Grid(s, C::FixedColumnCount, 4);
+             g->startAxis(GridLayoutGroup::Axis::Vertical);
+             return g;
+         },
+         {350, 350, 0}, {230, 230, 0}},
+        {"flexible grid: one cell at least, a square block preferred, rows by the width", five,
+         [](GroupScene& s) { return Grid(s, C::Flexible, 1); }, {130, 350, 0}, {120, 120, 0}},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupScene s({1000, 1000}, c.children);
+        LayoutGroup* g = c.build(s);
+        {
+            SCOPED_TRACE("width");
+            ExpectSize(g->ContentSize(0), c.width);
+        }
+        {
+            SCOPED_TRACE("height");
+            ExpectSize(g->ContentSize(1), c.height);
+        }
+    }
+}
+
+TEST(LayoutGroups, FollowChildrenThatComeGoOrMoveAfterTheFirstPass) {
+    // A column of three 100-unit boxes 10 apart; each case changes the children after one
+    // pass, and the next pass must see the change.
+    struct Case {
+        const char* name;
+        std::function<void(GroupScene&)> change;
+        std::vector<float> tops;  // of children 0, 1, 2 (and a new one), from the group's top
+    };
+    const std::vector<Case> cases = {
+        {"reordered", [](GroupScene& s) { s.children[2]->transform()->SetSiblingIndex(0); }, {110, 220, 0}},
+        {"one left out by a layout element added later",
+         [](GroupScene& s) { s.children[0]->gameObject()->AddComponent<LayoutElement>()->ignoreLayout(true); },
+         {0, 0, 110}},
+        {"one given a height by a layout element added later",
+         [](GroupScene& s) { s.children[0]->gameObject()->AddComponent<LayoutElement>()->preferredHeight(40); },
+         {0, 50, 160}},
+        {"one moved to another parent",
+         [](GroupScene& s) {
+             s.children[1]->transform()->SetParent(s.ui.canvasObject->transform(), false);
+             s.children.erase(s.children.begin() + 1);
+         },
+         {0, 110}},
+        {"one added", [](GroupScene& s) { s.children.push_back(s.ui.Box("new", {0, 0}, {50, 100}, s.group)->GetComponent<RectTransform>()); },
+         {0, 110, 220, 330}},
+        {"one destroyed",
+         [](GroupScene& s) {
+             s.ui.engine.world().Destroy(s.children[0]->gameObject());
+             s.ui.Tick();  // destruction happens at the end of the frame
+             s.children.erase(s.children.begin());
+         },
+         {0, 110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupScene s({300, 1000}, std::vector<Vector2>(3, Vector2(50, 100)));
+        auto* g = s.group->AddComponent<VerticalLayoutGroup>();
+        g->spacing(10);
+        g->childControlHeight(true);
+        Canvas::ForceUpdateCanvases();
+        c.change(s);
+        Canvas::ForceUpdateCanvases();
+        ASSERT_EQ(s.children.size(), c.tops.size());
+        for (std::size_t i = 0; i < c.tops.size(); ++i) {
+            if (s.children[i]->transform()->parent() != s.group->transform()) continue;
+            SCOPED_TRACE("child " + std::to_string(i));
+            EXPECT_NEAR(s.Measure(i).y, c.tops[i], 0.01f);
+        }
+    }
+}

@@ -138,6 +138,15 @@ TEST(RectTransformLayout, ChildrenFollowTheirParentRect) {
     c = child->GetCanvasCorners();
     EXPECT_TRUE(Near(c[1], {350, 1150}));
     EXPECT_TRUE(Near(child->GetWorldCorners()[1], {175, 575}));
+
+    // Moved up to the canvas, it hangs from the canvas's top-left corner instead; moved out of
+    // every canvas it is a root with no canvas.
+    child->transform()->SetParent(ui.canvasObject->transform(), false);
+    EXPECT_EQ(child->parentRect(), ui.canvasObject->GetComponent<RectTransform>());
+    EXPECT_TRUE(Near(child->GetCanvasCorners()[1], {10, 1910}));
+    child->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(child->parentRect(), nullptr);
+    EXPECT_EQ(child->rootCanvas(), nullptr);
 }
 
 TEST(RectTransformLayout, TransformScaleAndRotationTurnAboutThePivot) {

@@ -164,6 +164,96 @@ TEST(UiDrawListBuilder, VerticesAreWindowPixelsInCanvasThenHierarchyOrder) {
     EXPECT_TRUE(Near(big.vertices[6].position, {200, 200}));
 }
 
+TEST(UiDrawListBuilder, VerticesLandOnTheRectsCornersUnderTurnedScaledAndStretchedParents) {
+    struct Case {
+        const char* name;
+        Vector3 euler, scale;
+        Vector2 pivot;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {0, 0, 0}, {1, 1, 1}, {0.5f, 0.5f}},
+        {"turned about a corner", {0, 0, 30}, {1, 1, 1}, {0, 1}},
+        {"scaled unevenly", {0, 0, 0}, {2, 0.5f, 1}, {0.25f, 0.75f}},
+        {"turned and mirrored", {0, 0, -120}, {-1, 1.5f, 1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawScene s;
+        // A stretched panel with margins, a turned or scaled box in it, a plain Transform
+        // below that (rects skip it) and the image inside.
+        GameObject* panel = s.ui.Box("panel", {0, 0}, {0, 0});
+        auto* pr = panel->GetComponent<RectTransform>();
+        pr->Stretch();
+        pr->offsetMin({60, 80});
+        pr->offsetMax({-100, -40});
+        GameObject* box = s.ui.Box("box", {200, 300}, {300, 200}, panel);
+        auto* br = box->GetComponent<RectTransform>();
+        br->pivot(c.pivot);
+        box->transform()->localEulerAngles(c.euler);
+        box->transform()->localScale(c.scale);
+        GameObject* holder = s.ui.engine.world().CreateGameObject("holder", box->transform());
+        Image* img = s.ImageAt({0, 0}, nullptr, holder);
+        auto* ir = img->rectTransform();
+        ir->anchorMin({0.1f, 0.2f});
+        ir->anchorMax({0.6f, 0.9f});
+        ir->sizeDelta({20, -10});
+
+        const UiDrawList list = s.Build();
+        ASSERT_EQ(list.vertices.size(), 4u);
+        // Quads run bottom-left, bottom-right, top-right, top-left; corners bottom-left,
+        // top-left, top-right, bottom-right.
+        const auto corners = ir->GetWorldCorners();
+        EXPECT_TRUE(Near(list.vertices[0].position, corners[0]));
+        EXPECT_TRUE(Near(list.vertices[1].position, corners[3]));
+        EXPECT_TRUE(Near(list.vertices[2].position, corners[2]));
+        EXPECT_TRUE(Near(list.vertices[3].position, corners[1]));
+    }
+}
+
+TEST(UiDrawListBuilder, TheNextDrawFollowsGraphicsThatComeGoOrMove) {
+    // Red, green and blue squares side by side; each case changes them after one draw.
+    struct Case {
+        const char* name;
+        std::function<void(DrawScene&, std::vector<Image*>&)> change;
+        std::vector<Color> drawn;  // colour of each quad, in draw order
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+    const std::vector<Case> cases = {
+        {"reordered", [](DrawScene&, std::vector<Image*>& i) { i[2]->transform()->SetSiblingIndex(0); },
+         {blue, red, green}},
+        {"one added", [](DrawScene& s, std::vector<Image*>&) { s.ImageAt({400, 0}, nullptr); }, {red, green, blue, white}},
+        {"one disabled", [](DrawScene&, std::vector<Image*>& i) { i[1]->enabled(false); }, {red, blue}},
+        {"one hidden with its object", [](DrawScene&, std::vector<Image*>& i) { i[0]->gameObject()->SetActive(false); },
+         {green, blue}},
+        {"one moved under another",
+         [](DrawScene&, std::vector<Image*>& i) { i[0]->transform()->SetParent(i[2]->transform(), false); },
+         {green, blue, red}},
+        {"one moved out of the canvas",
+         [](DrawScene&, std::vector<Image*>& i) { i[1]->transform()->SetParent(nullptr, false); }, {red, blue}},
+        {"one destroyed",
+         [](DrawScene& s, std::vector<Image*>& i) {
+             s.ui.engine.world().Destroy(i[2]->gameObject());
+             s.ui.Tick();
+         },
+         {red, green}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawScene s;
+        std::vector<Image*> images;
+        for (const Color& colour : {red, green, blue}) {
+            images.push_back(s.ImageAt({images.size() * 100.0f, 0}, nullptr));
+            images.back()->color(colour);
+        }
+        ASSERT_EQ(s.Build().vertices.size(), 12u);
+        c.change(s, images);
+        const UiDrawList list = s.Build();
+        EXPECT_EQ(list.vertices.size(), 4 * c.drawn.size());
+        for (std::size_t i = 0; i < c.drawn.size() && 4 * i < list.vertices.size(); ++i)
+            EXPECT_EQ(list.vertices[4 * i].color, c.drawn[i]) << "quad " << i;
+    }
+}
+
 TEST(UiDrawListBuilder, ShadowDrawsAnOffsetTintedCopyUnderneath) {
     DrawScene s;
     Image* img = s.ImageAt({100, 100}, s.SpriteOn(s.sheet));

@@ -56,6 +56,7 @@ public:
     void Press(Vector2 p) { engine.input().QueuePointerDown(p); }
     void Move(Vector2 p) { engine.input().QueuePointerMove(p); }
     void Release(Vector2 p) { engine.input().QueuePointerUp(p); }
+    void Scroll(Vector2 notches) { engine.input().QueueScroll(notches); }
     void Tick() { engine.Tick(kFrame); }
     // Down in one frame, up in the next.
     void Tap(Vector2 p) {
