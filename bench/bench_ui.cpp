@@ -1,5 +1,6 @@
-// One frame of the user interface while the player scrolls a long list: the layout pass and
-// the draw list the renderer gets, as the leaderboard and store screens will run them.
+// One frame of the user interface while the player scrolls a long list inside a rect mask:
+// the layout pass and the draw list the renderer gets, as the leaderboard and store screens
+// will run them.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -52,6 +54,7 @@ struct ListScene {
         view->offsetMin({40, 200});
         view->offsetMax({-40, -300});
         view->gameObject()->AddComponent<Image>()->color({0.1f, 0.1f, 0.15f, 0.8f});
+        view->gameObject()->AddComponent<RectMask2D>();  // rows scrolled out of view cost no geometry
         scroll = view->gameObject()->AddComponent<ScrollRect>();
         scroll->horizontal(false);
 
@@ -101,8 +104,7 @@ void BM_ScrollListFrame(benchmark::State& state) {
         // Down the list and back up again, a few rows a frame.
         const float t = 0.5f - 0.5f * std::cos(static_cast<float>(frame++) * 0.01f);
         scene.scroll->verticalNormalizedPosition(1 - t);
-        Canvas::ForceUpdateCanvases(world, screen);
-        BuildUiDrawList(world, screen, scene.list);
+        BuildUiDrawList(world, screen, scene.list);  // lays the canvases out first
         benchmark::DoNotOptimize(scene.list.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(scene.list.vertices.size());

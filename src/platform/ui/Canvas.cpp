@@ -131,6 +131,12 @@ void Canvas::RefreshTree() const {
         for (std::size_t i = 0; i < t->childCount(); ++i) self(self, t->GetChild(i)->gameObject(), rect);
     };
     walk(walk, gameObject(), -1);
+    tree_.Build(gameObject());
+}
+
+const CanvasTree& Canvas::tree() const {
+    RefreshTree();
+    return tree_;
 }
 
 void Canvas::RectsTopDown(std::vector<Rect>& out) const {

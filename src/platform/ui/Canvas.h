@@ -34,6 +34,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/ui/CanvasTree.h"
 
 namespace vantor {
 
@@ -74,6 +75,9 @@ public:
     // Active, enabled root canvases, bottom first (see Draw order above).
     static std::vector<Canvas*> RootCanvasesInDrawOrder(World& world);
 
+    // This canvas's objects and their interface components, current with the world's structure.
+    const CanvasTree& tree() const;
+
     void Awake() override;
 
 private:
@@ -89,6 +93,7 @@ private:
     void UpdateLayout(Vector2 screen);
 
     mutable std::vector<RectNode> rects_;
+    mutable CanvasTree tree_;
     mutable std::uint64_t treeVersion_ = ~std::uint64_t{0};
 
     Vector2 referenceResolution_{1080, 1920};

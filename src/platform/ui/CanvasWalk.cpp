@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -45,14 +44,18 @@ void CanvasWalk::Build(const Canvas& canvas) {
     items.clear();
     masks.clear();
     scale_ = canvas.scaleFactor();
-    Visit(canvas.gameObject(), Inherited{});
+    tree_ = &canvas.tree();
+    if (!tree_->nodes.empty()) Visit(0, Inherited{});
+    tree_ = nullptr;
 }
 
-void CanvasWalk::Visit(GameObject* go, Inherited state) {
-    if (!go->activeInHierarchy()) return;
+void CanvasWalk::Visit(std::uint32_t index, Inherited state) {
+    const CanvasTree& tree = *tree_;
+    const CanvasNode& node = tree.nodes[index];
+    if (!node.object->activeInHierarchy()) return;
 
     // This object's rect and its mapping to canvas units, one step from its parent's.
-    if (const auto* rt = go->GetComponent<RectTransform>()) {
+    if (const RectTransform* rt = node.rect) {
         if (!state.rect) {
             state.rectInOwnSpace = rt->rect();
             state.toCanvas = rt->localToCanvasMatrix();
@@ -65,30 +68,27 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
     }
     const Matrix4x4 toWindow = glm::scale(Matrix4x4(1.0f), Vector3(scale_, scale_, 1)) * state.toCanvas;
 
-    // Two passes over the components, no lists: what the sub-tree inherits first, then the
-    // graphics that draw under it.
-    const Mask* mask = nullptr;
-    for (const auto& c : go->components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<Mask*>(c.get())) {
-            if (!mask) mask = m;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
-            if (group->ignoreParentGroups()) {
-                state.alpha = group->alpha();
-                state.blocksRaycasts = group->blocksRaycasts();
-            } else {
-                state.alpha *= group->alpha();
-                state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
-            }
-        } else if (dynamic_cast<RectMask2D*>(c.get()) && state.rect) {
-            const Rect r = Bounds(state.rectInOwnSpace, toWindow);
-            state.clip = state.clipped ? IntersectRects(state.clip, r) : r;
-            state.clipped = true;
+    // What the sub-tree inherits first, then the graphics that draw under it.
+    for (std::uint32_t i = 0; i < node.groupCount; ++i) {
+        const CanvasGroup* group = tree.groups[node.firstGroup + i];
+        if (!group->isActiveAndEnabled()) continue;
+        if (group->ignoreParentGroups()) {
+            state.alpha = group->alpha();
+            state.blocksRaycasts = group->blocksRaycasts();
+        } else {
+            state.alpha *= group->alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
         }
+    }
+    if (node.rectMask && node.rectMask->isActiveAndEnabled() && state.rect) {
+        const Rect r = Bounds(state.rectInOwnSpace, toWindow);
+        state.clip = state.clipped ? IntersectRects(state.clip, r) : r;
+        state.clipped = true;
     }
     // A sub-tree clipped to nothing draws nothing and takes no taps.
     if (state.clipped && (state.clip.width <= 0 || state.clip.height <= 0)) return;
 
+    const Mask* mask = node.mask;
     Graphic* maskGraphic = mask && mask->MaskEnabled() ? mask->graphic() : nullptr;
     auto item = [&](CanvasItem::Kind kind, Graphic* g) {
         CanvasItem it;
@@ -104,18 +104,18 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
         return it;
     };
 
-    for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled() || !state.rect || g->rectTransform() != state.rect) continue;
+    // A graphic whose rect cannot show inside the clip is left out.
+    const bool outsideClip = state.clipped && !Overlaps(Bounds(state.rectInOwnSpace, toWindow), state.clip);
+    for (std::uint32_t i = 0; i < node.graphicCount; ++i) {
+        Graphic* g = tree.graphics[node.firstGraphic + i];
+        if (!g->isActiveAndEnabled() || !state.rect || node.rect != state.rect) continue;
         if (g == maskGraphic) {
             CanvasItem begin = item(CanvasItem::Kind::MaskBegin, g);
             begin.showGraphic = mask->showMaskGraphic();
             items.push_back(begin);
-            continue;
+        } else if (!outsideClip) {
+            items.push_back(item(CanvasItem::Kind::Graphic, g));
         }
-        // A graphic whose rect cannot show inside the clip is left out.
-        if (state.clipped && !Overlaps(Bounds(state.rectInOwnSpace, toWindow), state.clip)) continue;
-        items.push_back(item(CanvasItem::Kind::Graphic, g));
     }
 
     Inherited below = state;
@@ -124,8 +124,7 @@ void CanvasWalk::Visit(GameObject* go, Inherited state) {
         below.maskNode = static_cast<int>(masks.size()) - 1;
         below.stencilDepth = state.stencilDepth + 1;
     }
-    Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), below);
+    for (std::uint32_t child = index + 1; child < node.end; child = tree.nodes[child].end) Visit(child, below);
     if (maskGraphic) items.push_back(item(CanvasItem::Kind::MaskEnd, maskGraphic));
 }
 

@@ -10,7 +10,9 @@
 //   MaskEnd      the same graphic again: lower the stencil
 //
 // Inactive objects and disabled components are skipped; a graphic entirely outside its
-// clip rectangle is left out (long scroll lists stay cheap).
+// clip rectangle is left out (long scroll lists stay cheap). It reads the canvas's
+// CanvasTree, so a frame's walk searches no object's components.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -18,7 +20,7 @@
 namespace vantor {
 
 class Canvas;
-class GameObject;
+struct CanvasTree;
 class Graphic;
 class RectTransform;
 
@@ -65,9 +67,10 @@ private:
         float alpha = 1;
         bool blocksRaycasts = true;
     };
-    void Visit(GameObject* go, Inherited state);
+    void Visit(std::uint32_t node, Inherited state);
 
-    float scale_ = 1;  // window pixels per canvas unit
+    float scale_ = 1;                   // window pixels per canvas unit
+    const CanvasTree* tree_ = nullptr;  // the canvas being walked, during Build
 };
 
 // The overlap of two rectangles (zero size when they do not meet).

@@ -196,3 +196,21 @@ TEST(CanvasGroup, AGroupThatIsNotInteractableDisablesTheControlsBelowAndTheyLook
     s.ui.Tap({100, 75});
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(RectMask, AMaskAddedOrRemovedLaterTakesEffectOnTheNextFrame) {
+    ClipScene s;
+    GameObject* viewport = s.Panel("viewport", {100, 100}, {200, 200})->gameObject();
+    s.Panel("row", {0, 0}, {400, 100}, viewport);
+    EXPECT_FALSE(s.Build().batches[0].clipped);
+
+    viewport->AddComponent<RectMask2D>();
+    UiDrawList list = s.Build();
+    ASSERT_FALSE(list.batches.empty());
+    EXPECT_TRUE(list.batches[0].clipped);
+    EXPECT_EQ(s.HitAt({225, 75}), "") << "units (450, 150): on the row, past the new mask";
+
+    s.ui.engine.world().Destroy(viewport->GetComponent<RectMask2D>());
+    s.ui.Tick();  // destruction lands at the end of the frame
+    EXPECT_FALSE(s.Build().batches[0].clipped);
+    EXPECT_EQ(s.HitAt({225, 75}), "row");
+}

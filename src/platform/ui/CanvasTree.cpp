@@ -1,0 +1,53 @@
+#include "platform/ui/CanvasTree.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+
+namespace vantor {
+
+namespace {
+
+void Add(CanvasTree& tree, GameObject* go) {
+    const auto index = tree.nodes.size();
+    CanvasNode node;
+    node.object = go;
+    node.firstGroup = static_cast<std::uint32_t>(tree.groups.size());
+    node.firstGraphic = static_cast<std::uint32_t>(tree.graphics.size());
+    for (const auto& c : go->components()) {
+        Component* k = c.get();
+        if (k->IsDestroyed()) continue;
+        if (auto* rt = dynamic_cast<RectTransform*>(k)) {
+            if (!node.rect) node.rect = rt;
+        } else if (auto* g = dynamic_cast<Graphic*>(k)) {
+            tree.graphics.push_back(g);
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(k)) {
+            tree.groups.push_back(group);
+        } else if (auto* mask = dynamic_cast<Mask*>(k)) {
+            if (!node.mask) node.mask = mask;
+        } else if (auto* rectMask = dynamic_cast<RectMask2D*>(k)) {
+            if (!node.rectMask) node.rectMask = rectMask;
+        }
+    }
+    node.groupCount = static_cast<std::uint32_t>(tree.groups.size()) - node.firstGroup;
+    node.graphicCount = static_cast<std::uint32_t>(tree.graphics.size()) - node.firstGraphic;
+    tree.nodes.push_back(node);
+    Transform* t = go->transform();
+    for (std::size_t i = 0; i < t->childCount(); ++i) Add(tree, t->GetChild(i)->gameObject());
+    tree.nodes[index].end = static_cast<std::uint32_t>(tree.nodes.size());
+}
+
+}  // namespace
+
+void CanvasTree::Build(GameObject* root) {
+    nodes.clear();
+    groups.clear();
+    graphics.clear();
+    if (root) Add(*this, root);
+}
+
+}  // namespace vantor
