@@ -3,6 +3,7 @@
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
 #include "content/MenuStage.h"
+#include "content/ScrollListScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
 #include "content/UiTestScene.h"
@@ -17,13 +18,10 @@ void BuildBoot(Engine& engine, const Scene&) {
     engine.world().CreateGameObject("BootController")->AddComponent<BootController>();
 }
 
-void BuildShowcase(Engine& engine, const Scene& scene) {
-    BuildShowcaseScene(engine, scene);
-    GameObject::Create("BackKey")->AddComponent<BackKeyAction>([&engine] { engine.scenes().LoadScene("Level"); });
-}
-
-void BuildUiTest(Engine& engine, const Scene& scene) {
-    BuildUiTestScene(engine, scene);
+// The engine's sample scenes; the back key returns to the menu.
+template <void (*Build)(Engine&, const Scene&)>
+void SampleScene(Engine& engine, const Scene& scene) {
+    Build(engine, scene);
     GameObject::Create("BackKey")->AddComponent<BackKeyAction>([&engine] { engine.scenes().LoadScene("Level"); });
 }
 
@@ -32,8 +30,9 @@ void BuildUiTest(Engine& engine, const Scene& scene) {
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Level", BuildMenuStage);
-    scenes.Register("showcase", BuildShowcase);
-    scenes.Register("uitest", BuildUiTest);
+    scenes.Register("showcase", SampleScene<BuildShowcaseScene>);
+    scenes.Register("uitest", SampleScene<BuildUiTestScene>);
+    scenes.Register("uilist", SampleScene<BuildScrollListScene>);
 }
 
 }  // namespace vantor

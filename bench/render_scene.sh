@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Frame time, start-up time and peak memory of the showcase scene in a real window, on a
-# private Xvfb display with Mesa's software renderer (llvmpipe), so numbers do not depend on
-# whatever GPU the machine has.
+# Frame time, start-up time and peak memory of one scene in a real window, on a private Xvfb
+# display with Mesa's software renderer (llvmpipe), so numbers do not depend on whatever GPU
+# the machine has.
 #
-#   bench/render_showcase.sh [path/to/vantor] [frames]
+#   bench/render_scene.sh [scene] [path/to/vantor] [frames]
 #
-# Defaults: build/release/src/vantor, 300 frames per size. The scene is measured with the
+# Defaults: the showcase, build/release/src/vantor, 300 frames per size ("uilist" is the
+# 200-row scroll list, "uitest" the interface's masks and layers). The scene is measured with the
 # game's real art and sound, the resources/ folder of the same build. Prints one line per window size
 # (median and 95th percentile frame time of unpaced frames after ten warm-up frames,
 # time from exec to the first presented frame as the median of five launches, and the peak
 # resident set size).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=${1:-build/release/src/vantor}
-frames=${2:-300}
+scene=${1:-showcase}
+game=${2:-build/release/src/vantor}
+frames=${3:-300}
 [[ -x "$game" ]] || { echo "no game executable at $game (build the release preset first)" >&2; exit 2; }
 resources="$(dirname "$game")/../resources"
 [[ -f "$resources/manifest.json" ]] || { echo "no generated resources at $resources (build the game first)" >&2; exit 2; }
@@ -40,7 +42,7 @@ field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p"; }
 for size in 540x960 1080x1920; do
     w=${size%x*}
     h=${size#*x}
-    run=("$game" --scene showcase --width "$w" --height "$h" --data-dir "$work/data" --resources "$resources")
+    run=("$game" --scene "$scene" --width "$w" --height "$h" --data-dir "$work/data" --resources "$resources")
 
     /usr/bin/time -v -o "$work/time" "${run[@]}" --bench-frames "$frames" > "$work/out" 2>&1
     line=$(grep '^bench ' "$work/out")
