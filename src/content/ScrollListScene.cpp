@@ -40,12 +40,6 @@ private:
     bool touched_ = false;
 };
 
-std::shared_ptr<Sprite> Art(const char* path) {
-    auto texture = Engine::current().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(path, texture, Rect{0, 0, float(texture->width()), float(texture->height())});
-}
-
 // A box in a row, pinned by its left edge at `x` and by its vertical centre at `y` from the
 // row's middle.
 RectTransform* InRow(const char* name, Transform* row, float x, float y, Vector2 size) {
@@ -110,7 +104,7 @@ ScrollRect* BuildScrollList(Transform* canvas, int rows) {
         char avatar[32];
         std::snprintf(avatar, sizeof avatar, "UI/Avatar/avatar_%02d", i % 10 + 1);
         auto* icon = InRow("Avatar", r, 36, 0, {132, 132})->gameObject()->AddComponent<Image>();
-        icon->sprite(Art(avatar));
+        icon->sprite(PictureSprite(avatar));
         icon->color({0.98f, 0.8f, 0.62f, 1});
         RowText("Name", r, 28, {520, 64}, "Player " + std::to_string(i + 1), 48, {0.15f, 0.19f, 0.27f, 1});
         RowText("Score", r, -36, {520, 48}, std::to_string(250000 - i * 997) + " points", 34, {0.43f, 0.47f, 0.53f, 1});

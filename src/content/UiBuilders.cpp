@@ -81,5 +81,6 @@ Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vect
 
 std::shared_ptr<Sprite> ButtonSprite(const char* path) { return SlicedSprite(path, kButtonBorder); }
 std::shared_ptr<Sprite> PanelSprite(const char* path) { return SlicedSprite(path, kPanelBorder); }
+std::shared_ptr<Sprite> PictureSprite(const char* path) { return SlicedSprite(path, {0, 0, 0, 0}); }
 
 }  // namespace vantor

@@ -27,5 +27,7 @@ Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vect
 std::shared_ptr<Sprite> ButtonSprite(const char* path);
 // A panel skin ("UI/Panel/...") with its nine-slice border, or null when absent.
 std::shared_ptr<Sprite> PanelSprite(const char* path);
+// A whole picture from the art folder ("UI/Avatar/avatar_03") as a sprite, or null when absent.
+std::shared_ptr<Sprite> PictureSprite(const char* path);
 
 }  // namespace vantor

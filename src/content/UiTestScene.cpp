@@ -62,12 +62,6 @@ std::shared_ptr<Sprite> CircleSprite() {
     return std::make_shared<Sprite>("uitest-circle", t, Rect{0, 0, kSize, kSize});
 }
 
-std::shared_ptr<Sprite> Art(const char* path) {
-    auto texture = Engine::current().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(path, texture, Rect{0, 0, float(texture->width()), float(texture->height())});
-}
-
 Image* Block(const char* name, Transform* parent, Rect r, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
     RectTransform* box = UiBox(name, parent, {0, 0}, {r.width, r.height}, {r.x, r.y});
     auto* image = box->gameObject()->AddComponent<Image>();
@@ -100,7 +94,7 @@ void BuildAvatar(Transform* canvas) {
     Image* frame = Block("AvatarMask", canvas, square, Color::white(), CircleSprite());
     frame->gameObject()->AddComponent<Mask>()->showMaskGraphic(false);
     Block("AvatarBackdrop", frame->transform(), {0, 0, kAvatarSize, kAvatarSize}, kAvatarBackdrop);
-    if (auto face = Art("UI/Avatar/avatar_03"))
+    if (auto face = PictureSprite("UI/Avatar/avatar_03"))
         Block("AvatarFace", frame->transform(), {0, 0, kAvatarSize, kAvatarSize}, {0.98f, 0.8f, 0.62f, 1}, face);
 }
 
