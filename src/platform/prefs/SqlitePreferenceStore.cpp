@@ -484,24 +484,10 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) {
     return found;
 }
 
-void SqlitePreferenceStore::DeleteAll() {
+template <typename Direct, typename Keep>
+void SqlitePreferenceStore::Change(std::string_view verb, std::string_view key, Direct&& direct, Keep&& keep) {
     if (pending_.empty()) {
-        if (Run("delete", "*", [&](Statements& s) { return Execute(s.removeAll.get(), NoBindings); }) == SQLITE_OK)
-            return;
-        pending_.DeleteAll();
-        NoteUnwritten("*");
-        return;
-    }
-    pending_.DeleteAll();
-    FlushPending(kPendingRetryWait);
-}
-
-void SqlitePreferenceStore::Write(std::string_view key, const PendingChanges::Value* value) {
-    auto keep = [&] { value != nullptr ? pending_.Set(key, *value) : pending_.Delete(key); };
-    if (pending_.empty()) {
-        if (Run("write", key, [&](Statements& s) { return StoreRow(s.store.get(), s.remove.get(), key, value); }) ==
-            SQLITE_OK)
-            return;
+        if (Run(verb, key, direct) == SQLITE_OK) return;
         keep();
         NoteUnwritten(key);
         return;
@@ -509,6 +495,18 @@ void SqlitePreferenceStore::Write(std::string_view key, const PendingChanges::Va
     // Earlier changes are waiting: this one joins them, and all go out together.
     keep();
     FlushPending(kPendingRetryWait);
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    Change(
+        "delete", "*", [&](Statements& s) { return Execute(s.removeAll.get(), NoBindings); },
+        [&] { pending_.DeleteAll(); });
+}
+
+void SqlitePreferenceStore::Write(std::string_view key, const PendingChanges::Value* value) {
+    Change(
+        "write", key, [&](Statements& s) { return StoreRow(s.store.get(), s.remove.get(), key, value); },
+        [&] { value != nullptr ? pending_.Set(key, *value) : pending_.Delete(key); });
 }
 
 void SqlitePreferenceStore::NoteUnwritten(std::string_view key) {

@@ -99,6 +99,10 @@ private:
     int Run(std::string_view verb, std::string_view key, Op&& op);
     // Writes one change (a null value deletes), or keeps it pending when it cannot.
     void Write(std::string_view key, const PendingChanges::Value* value);
+    // Runs `direct` on the file when nothing is pending; otherwise, or when it fails, records
+    // the change with `keep` and lets it go out with the others.
+    template <typename Direct, typename Keep>
+    void Change(std::string_view verb, std::string_view key, Direct&& direct, Keep&& keep);
     // A change is now pending: tell the log once, and state() from now on.
     void NoteUnwritten(std::string_view key);
     // Writes every pending change in one transaction, waiting at most `wait` for the file.
