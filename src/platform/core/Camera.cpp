@@ -11,10 +11,12 @@
 
 namespace vantor {
 
-std::vector<Camera*> Camera::allCameras() {
+std::vector<Camera*> Camera::allCameras() { return allCameras(Engine::current().world()); }
+
+std::vector<Camera*> Camera::allCameras(World& world) {
     // FindObjectsOfType keeps creation order and active objects only; the stable sort keeps
     // that order among equal depths.
-    std::vector<Camera*> cameras = Engine::current().world().FindObjectsOfType<Camera>();
+    std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
     std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });

@@ -12,6 +12,8 @@
 
 namespace vantor {
 
+class World;
+
 struct Ray {
     Vector3 origin;
     Vector3 direction;  // unit length
@@ -24,6 +26,7 @@ class Camera final : public Component {
 public:
     // Every enabled camera on an active object, lowest depth first (ties in creation order).
     static std::vector<Camera*> allCameras();
+    static std::vector<Camera*> allCameras(World& world);
     // The first enabled camera tagged "MainCamera", or nullptr.
     static Camera* main();
 

@@ -23,6 +23,24 @@ float Symmetric(std::uint32_t& s) { return Next01(s) * 2 - 1; }
 
 }  // namespace
 
+const std::shared_ptr<Texture>& DefaultParticleTexture() {
+    static const std::shared_ptr<Texture> dot = [] {
+        constexpr int kSize = 32;
+        auto t = std::make_shared<Texture>("particle-dot", kSize, kSize);
+        t->pixels.resize(kSize * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
+                const float a = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                std::uint8_t* p = &t->pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(std::lround(255 * std::pow(a, 0.8f)));
+            }
+        return t;
+    }();
+    return dot;
+}
+
 Color Particle::DrawColor() const {
     const float t = lifetime > 0 ? age / lifetime : 1;
     const float fadeIn = std::min(1.0f, t / 0.05f);

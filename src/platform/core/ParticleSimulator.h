@@ -4,9 +4,11 @@
 // stays plain settings; systems that go away take their particles with them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Renderers.h"
@@ -27,6 +29,10 @@ struct Particle {
     // The colour to draw with: faded in briefly at birth and out over the last part of life.
     Color DrawColor() const;
 };
+
+// The soft round dot a system without a texture draws with, in the world and in the
+// interface alike; made once.
+const std::shared_ptr<Texture>& DefaultParticleTexture();
 
 class ParticleSimulator {
 public:

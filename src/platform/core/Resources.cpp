@@ -27,8 +27,8 @@ bool IsSafeRelative(std::string_view path) {
 std::uint32_t ReadLe32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint32_t ReadBe32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
-}  // namespace
-
+// A material file (see FolderResourceLoader); null, with the file and the field at fault in
+// `failure`, when it is malformed.
 std::shared_ptr<Material> LoadMaterialFile(const std::filesystem::path& file, const std::string& name,
                                            std::string& failure) {
     std::ifstream in(file);
@@ -58,6 +58,8 @@ std::shared_ptr<Material> LoadMaterialFile(const std::filesystem::path& file, co
     }
     return material;
 }
+
+}  // namespace
 
 float WavDurationSeconds(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

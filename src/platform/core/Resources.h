@@ -83,10 +83,6 @@ std::shared_ptr<T> Resources::Load(std::string_view path, std::string& failure) 
     return std::dynamic_pointer_cast<T>(Load(path, AssetTypeOf<T>::value, failure));
 }
 
-// Reads a material file (see FolderResourceLoader). Null, with the file and the field at
-// fault in `failure`, when it is malformed.
-std::shared_ptr<Material> LoadMaterialFile(const std::filesystem::path& file, const std::string& name,
-                                           std::string& failure);
 // Reads the duration of a PCM WAV file; nullopt-like -1 when it is not one.
 float WavDurationSeconds(const std::filesystem::path& file);
 // Reads width and height from a PNG header; false when it is not a PNG.

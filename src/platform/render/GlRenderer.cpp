@@ -269,7 +269,8 @@ struct GlRenderer::Impl {
             }
         }
         for (ParticleSystem* ps : worldRef.FindObjectsOfType<ParticleSystem>()) {
-            if (!ps->enabled() || particles.ParticlesOf(ps).empty() || ps->GetComponent<UiParticles>()) continue;
+            // Systems inside the interface are not stepped here, so they have no particles here.
+            if (!ps->enabled() || particles.ParticlesOf(ps).empty()) continue;
             items.push_back({Kind::Particles, ps, ps->gameObject()->layer(), nullptr, nullptr, ps->transform()->position(), true});
         }
         return items;
@@ -457,7 +458,7 @@ struct GlRenderer::Impl {
             case Kind::Particles: {
                 auto* ps = static_cast<ParticleSystem*>(item.component);
                 SetModel(Matrix4x4(1.0f));
-                const GLuint tex = ps->texture ? textures.Resolve(ps->texture) : textures.dot();
+                const GLuint tex = textures.Resolve(ps->texture ? ps->texture : DefaultParticleTexture());
                 SetMaterial(nullptr, false, tex);
                 textures.BindClamped(tex);
                 glDisable(GL_CULL_FACE);

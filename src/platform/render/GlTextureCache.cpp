@@ -27,18 +27,6 @@ void GlTextureCache::Init() {
             p[3] = 255;
         }
     placeholder_ = MakeTexture(16, 16, 4, checker.data(), false, true);
-    // A soft round dot for particles without a texture.
-    std::vector<std::uint8_t> disc(32 * 32 * 4);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / 16 - 1, dy = (static_cast<float>(y) + 0.5f) / 16 - 1;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp(1 - r, 0.0f, 1.0f);
-            std::uint8_t* p = &disc[static_cast<std::size_t>((y * 32 + x) * 4)];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(std::lround(255 * std::pow(a, 0.8f)));
-        }
-    dot_ = MakeTexture(32, 32, 4, disc.data(), true, false);
 
     glGenSamplers(1, &clampMipmapped_);
     glGenSamplers(1, &clampPlain_);
@@ -53,9 +41,9 @@ void GlTextureCache::Init() {
 void GlTextureCache::Release() {
     for (auto& [key, t] : textures_) Delete(t);
     textures_.clear();
-    const GLuint own[] = {white_, placeholder_, dot_};
-    glDeleteTextures(3, own);
-    white_ = placeholder_ = dot_ = 0;
+    const GLuint own[] = {white_, placeholder_};
+    glDeleteTextures(2, own);
+    white_ = placeholder_ = 0;
     glDeleteSamplers(1, &clampMipmapped_);
     glDeleteSamplers(1, &clampPlain_);
     clampMipmapped_ = clampPlain_ = 0;

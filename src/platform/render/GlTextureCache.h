@@ -1,8 +1,7 @@
 #pragma once
-// The textures on the GPU: the built-in ones (white, the missing-texture checker, the
-// particle dot), one texture per live Texture (re-uploaded when its version changes) and a
-// framebuffer per RenderTexture. A texture that cannot be drawn is logged once and shows
-// the checker.
+// The textures on the GPU: the built-in ones (white, the missing-texture checker), one
+// texture per live Texture (re-uploaded when its version changes) and a framebuffer per
+// RenderTexture. A texture that cannot be drawn is logged once and shows the checker.
 // Thread: the thread that owns the GL context.
 #include <cstdint>
 #include <epoxy/gl.h>
@@ -42,7 +41,6 @@ public:
 
     GLuint white() const { return white_; }
     GLuint placeholder() const { return placeholder_; }
-    GLuint dot() const { return dot_; }
 
 private:
     struct Entry {
@@ -60,7 +58,7 @@ private:
     Entry& EntryOf(const std::shared_ptr<Texture>& t);
     void Delete(Entry& t);
 
-    GLuint white_ = 0, placeholder_ = 0, dot_ = 0;
+    GLuint white_ = 0, placeholder_ = 0;
     // Overlays and sprites must not bleed from the opposite edge: they sample clamped.
     GLuint clampMipmapped_ = 0, clampPlain_ = 0;
     std::unordered_set<GLuint> mipmapped_;

@@ -111,26 +111,16 @@ void Canvas::UpdateLayout(Vector2 screen) {
     }
     std::vector<Rect> rects;
     RectsTopDown(rects);
-    for (std::size_t i = 1; i < rects_.size(); ++i)
-        if (RectTransform* rt = rects_[i].rect; rt->gameObject()->activeInHierarchy())
-            rt->SyncTransform(rects[static_cast<std::size_t>(rects_[i].parent)]);
+    const auto& entries = tree_.rects;
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        if (RectTransform* rt = entries[i].rect; rt->gameObject()->activeInHierarchy())
+            rt->SyncTransform(rects[static_cast<std::size_t>(entries[i].parent)]);
 }
 
 void Canvas::RefreshTree() const {
     const std::uint64_t version = gameObject()->world().structureVersion();
     if (version == treeVersion_) return;
     treeVersion_ = version;
-    rects_.clear();
-    // Objects without a rect of their own lay out in the rect above them.
-    auto walk = [this](auto& self, GameObject* go, int rect) -> void {
-        if (auto* rt = go->GetComponent<RectTransform>()) {
-            rects_.push_back({rt, rect});
-            rect = static_cast<int>(rects_.size()) - 1;
-        }
-        Transform* t = go->transform();
-        for (std::size_t i = 0; i < t->childCount(); ++i) self(self, t->GetChild(i)->gameObject(), rect);
-    };
-    walk(walk, gameObject(), -1);
     tree_.Build(gameObject());
 }
 
@@ -141,9 +131,10 @@ const CanvasTree& Canvas::tree() const {
 
 void Canvas::RectsTopDown(std::vector<Rect>& out) const {
     RefreshTree();
-    out.resize(rects_.size());
-    for (std::size_t i = 0; i < rects_.size(); ++i) {
-        const RectNode& n = rects_[i];
+    const auto& entries = tree_.rects;
+    out.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CanvasTree::RectEntry& n = entries[i];
         out[i] = n.parent < 0 ? n.rect->rect() : n.rect->RectIn(out[static_cast<std::size_t>(n.parent)]);
     }
 }
@@ -178,10 +169,7 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(World& world) {
         std::size_t layer = SIZE_MAX;
         if (Camera* cam = c->drawingCamera()) {
             if (!camerasKnown) {
-                cameras = world.FindObjectsOfType<Camera>();
-                std::erase_if(cameras, [](const Camera* k) { return !k->enabled(); });
-                std::stable_sort(cameras.begin(), cameras.end(),
-                                 [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+                cameras = Camera::allCameras(world);
                 camerasKnown = true;
             }
             layer = static_cast<std::size_t>(std::find(cameras.begin(), cameras.end(), cam) - cameras.begin());

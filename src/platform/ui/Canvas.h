@@ -38,7 +38,6 @@
 
 namespace vantor {
 
-class RectTransform;
 class World;
 
 class Canvas final : public Component {
@@ -81,18 +80,12 @@ public:
     void Awake() override;
 
 private:
-    // The rects below this canvas (its own first) in hierarchy pre-order, found again only
-    // when the world's structure changes; whether each is active is asked when it is used.
-    struct RectNode {
-        RectTransform* rect;
-        int parent;  // index of the nearest rect above, -1 for the canvas's own
-    };
+    // Rebuilds tree_ when the world's structure has changed since it was built.
     void RefreshTree() const;
     // Each rect's rect() from the top down, one step per rect.
     void RectsTopDown(std::vector<Rect>& out) const;
     void UpdateLayout(Vector2 screen);
 
-    mutable std::vector<RectNode> rects_;
     mutable CanvasTree tree_;
     mutable std::uint64_t treeVersion_ = ~std::uint64_t{0};
 

@@ -12,7 +12,9 @@ namespace vantor {
 
 namespace {
 
-void Add(CanvasTree& tree, GameObject* go) {
+// `rect`: the index in tree.rects of the nearest rect above `go`; objects without a rect of
+// their own lay out in it.
+void Add(CanvasTree& tree, GameObject* go, int rect) {
     const auto index = tree.nodes.size();
     CanvasNode node;
     node.object = go;
@@ -36,8 +38,12 @@ void Add(CanvasTree& tree, GameObject* go) {
     node.groupCount = static_cast<std::uint32_t>(tree.groups.size()) - node.firstGroup;
     node.graphicCount = static_cast<std::uint32_t>(tree.graphics.size()) - node.firstGraphic;
     tree.nodes.push_back(node);
+    if (node.rect) {
+        tree.rects.push_back({node.rect, rect});
+        rect = static_cast<int>(tree.rects.size()) - 1;
+    }
     Transform* t = go->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) Add(tree, t->GetChild(i)->gameObject());
+    for (std::size_t i = 0; i < t->childCount(); ++i) Add(tree, t->GetChild(i)->gameObject(), rect);
     tree.nodes[index].end = static_cast<std::uint32_t>(tree.nodes.size());
 }
 
@@ -47,7 +53,8 @@ void CanvasTree::Build(GameObject* root) {
     nodes.clear();
     groups.clear();
     graphics.clear();
-    if (root) Add(*this, root);
+    rects.clear();
+    if (root) Add(*this, root, -1);
 }
 
 }  // namespace vantor

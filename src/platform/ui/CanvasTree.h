@@ -27,9 +27,17 @@ struct CanvasNode {
 };
 
 struct CanvasTree {
+    // The rects alone, in the same order, each with the nearest rect above it (the layout
+    // pass works them out top-down).
+    struct RectEntry {
+        RectTransform* rect;
+        int parent;  // index into rects, -1 for the canvas's own
+    };
+
     std::vector<CanvasNode> nodes;  // nodes[0] is the canvas's own object
     std::vector<CanvasGroup*> groups;
     std::vector<Graphic*> graphics;
+    std::vector<RectEntry> rects;
 
     void Build(GameObject* root);
 };

@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Graphic.h"
@@ -49,13 +48,12 @@ void EventSystem::VisitHits(Vector2 p, const std::function<bool(Graphic*)>& visi
     // Clipped-away parts, parts outside a stencil mask and groups that let rays through
     // take no hits.
     std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder(gameObject()->world());
-    CanvasWalk walk;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        walk.Build(**it);
-        for (auto item = walk.items.rbegin(); item != walk.items.rend(); ++item) {
+        walk_.Build(**it);
+        for (auto item = walk_.items.rbegin(); item != walk_.items.rend(); ++item) {
             if (item->kind == CanvasItem::Kind::MaskEnd || !item->blocksRaycasts) continue;
             Graphic* g = item->graphic;
-            if (g->raycastTarget() && g->Raycast(p) && walk.Reaches(*item, p) && !visit(g)) return;
+            if (g->raycastTarget() && g->Raycast(p) && walk_.Reaches(*item, p) && !visit(g)) return;
         }
     }
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace vantor {
@@ -82,6 +83,7 @@ private:
     std::int64_t dispatchFrame_ = -1;
     bool overAtDispatch_ = false;
     Vector2 dispatchPosition_{0, 0};
+    mutable CanvasWalk walk_;  // reused by every hit test, so its lists keep their room
 };
 
 }  // namespace vantor

@@ -10,30 +10,6 @@
 
 namespace vantor {
 
-namespace {
-
-// A white dot whose alpha falls off smoothly to the edge, made once.
-std::shared_ptr<Texture> SoftDot() {
-    static const std::shared_ptr<Texture> dot = [] {
-        constexpr int kSize = 32;
-        auto t = std::make_shared<Texture>("ui-particle-dot", kSize, kSize);
-        t->pixels.resize(kSize * kSize * 4);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                const float a = r >= 1 ? 0 : (1 - r * r) * (1 - r * r);
-                std::uint8_t* p = &t->pixels[static_cast<std::size_t>((y * kSize + x) * 4)];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
-            }
-        return t;
-    }();
-    return dot;
-}
-
-}  // namespace
-
 void UiParticles::Awake() {
     Graphic::Awake();
     raycastTarget(false);
@@ -52,7 +28,7 @@ void UiParticles::Update() {
 
 std::shared_ptr<Texture> UiParticles::mainTexture() const {
     const ParticleSystem* ps = system();
-    return ps && ps->texture ? ps->texture : SoftDot();
+    return ps && ps->texture ? ps->texture : DefaultParticleTexture();
 }
 
 void UiParticles::PopulateMesh(UiMesh& mesh, const UiMeshContext&) {
