@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +23,9 @@ constexpr Vector4 kPanelBorder{40, 40, 40, 40};
 constexpr Color kLabelShadow{0, 0, 0, 0.75f};
 constexpr float kLabelShadowPerFontUnit = 0.08f;
 constexpr float kLabelShadowMinimum = 2;
+// Outlined white labels: a thin ink rim all round.
+constexpr Color kLabelOutline{0.15f, 0.19f, 0.27f, 0.9f};
+constexpr float kLabelOutlineWidth = 3;
 
 std::shared_ptr<Sprite> SlicedSprite(const char* path, Vector4 border) {
     auto texture = Engine::current().resources().Load<Texture>(path);
@@ -49,7 +53,10 @@ RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector
     return rt;
 }
 
-Text* Label(const char* name, Transform* parent, std::string text, int size, Color color) {
+namespace {
+
+// A centred label filling its parent, without any effect yet.
+Text* PlainLabel(const char* name, Transform* parent, std::string text, int size, Color color) {
     GameObject* go = Engine::current().world().CreateGameObject(name, parent);
     go->AddComponent<RectTransform>()->Stretch();
     auto* label = go->AddComponent<Text>();
@@ -58,10 +65,25 @@ Text* Label(const char* name, Transform* parent, std::string text, int size, Col
     label->color(color);
     label->alignment(TextAnchor::MiddleCenter);
     label->raycastTarget(false);
-    auto* shadow = go->AddComponent<Shadow>();
+    return label;
+}
+
+}  // namespace
+
+Text* Label(const char* name, Transform* parent, std::string text, int size, Color color) {
+    Text* label = PlainLabel(name, parent, std::move(text), size, color);
+    auto* shadow = label->gameObject()->AddComponent<Shadow>();
     shadow->effectColor(kLabelShadow);
     const float distance = std::max(kLabelShadowMinimum, static_cast<float>(size) * kLabelShadowPerFontUnit);
     shadow->effectDistance({distance, -distance});
+    return label;
+}
+
+Text* OutlinedLabel(const char* name, Transform* parent, std::string text, int size) {
+    Text* label = PlainLabel(name, parent, std::move(text), size, Color::white());
+    auto* outline = label->gameObject()->AddComponent<Outline>();
+    outline->effectColor(kLabelOutline);
+    outline->effectDistance({kLabelOutlineWidth, kLabelOutlineWidth});
     return label;
 }
 

@@ -20,6 +20,8 @@ RectTransform* UiBox(const char* name, Transform* parent, Vector2 anchor, Vector
 // A centred label filling its parent, with a drop shadow so it reads on light backgrounds
 // too; it never takes pointer hits.
 Text* Label(const char* name, Transform* parent, std::string text, int size, Color color);
+// The same in white with an ink outline all round instead of the shadow.
+Text* OutlinedLabel(const char* name, Transform* parent, std::string text, int size);
 // A button with a face (a nine-sliced sprite when given, else a plain tint) and a label.
 Button* LabelledButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
                        const std::string& caption, Color face, std::shared_ptr<Sprite> faceSprite = nullptr);

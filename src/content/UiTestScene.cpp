@@ -14,7 +14,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
-#include "platform/ui/Outline.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -68,14 +67,6 @@ Image* Block(const char* name, Transform* parent, Rect r, Color color, std::shar
     image->color(color);
     if (sprite) image->sprite(std::move(sprite));
     return image;
-}
-
-Text* OutlinedLabel(const char* name, Transform* parent, std::string text, int size) {
-    Text* label = Label(name, parent, std::move(text), size, Color::white());
-    auto* outline = label->gameObject()->AddComponent<Outline>();
-    outline->effectColor({0.15f, 0.19f, 0.27f, 0.9f});
-    outline->effectDistance({3, 3});
-    return label;
 }
 
 void BuildList(Transform* canvas) {
