@@ -1,0 +1,129 @@
+#pragma once
+// The controller of one match scene (a single-player level or a battle). It builds the match
+// record, places the local shooter and the level's target arrangement, runs the status
+// machine Wait → Gaming → LevelComplete | LevelLose, settles a completed level (stars, bonus
+// coins, best score, the next level's unlock), books every finished shot, passes the turn in
+// battles and makes the wind of every shot. Screens follow it through its six events.
+//
+// The static match fields carry the menus' choices across the scene load into the match.
+// Calls into the shooter, the battle HUD, the turn countdown and the online manager go
+// through their links (MatchShooter, BattleShotMarks, TurnCountdown, OnlineMatch); a link
+// with nothing registered is skipped. Thread: main thread only.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/Zarn_ComponentSingletonObject.h"
+#include "match/FireData.h"
+#include "match/GamingData.h"
+#include "match/MyGameType.h"
+#include "match/ShootingGameMode.h"
+#include "match/ShootingPlayer.h"
+#include "match/ShootingWind.h"
+#include "platform/core/AssetLibrary.h"
+#include "platform/core/Event.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+
+namespace vantor {
+
+class GameLevel;
+class MatchShooter;
+class ShootingTargetSetting;
+
+class GameController final : public Zarn_ComponentSingletonObject<GameController> {
+public:
+    enum class GameStatus { Wait = 0, Gaming = 1, LevelComplete = 2, LevelLose = 3 };
+
+    // Where the live shooter stands, and the shots of one battle round.
+    static constexpr Vector3 kShooterPosition{0, 1.37f, -0.16f};
+    static constexpr int kShotsPerRound = 10;
+    // The shooter's "no bottle left" shot index, which ends the round.
+    static constexpr int kNoBottleLeft = 10;
+    static constexpr float kBotTurnSeconds = 20;
+    static constexpr int kBottlePoints = 5;
+
+    // Static match fields: the menus' choices, alive across scene loads.
+    static inline std::shared_ptr<ShootingPlayer> mPlayer;
+    static inline std::shared_ptr<ShootingPlayer> oPlayer;
+    static inline std::shared_ptr<GameLevel> selectedLevel;
+    // Arsenal choices; the shooter takes them when set (items arrive with the arsenal).
+    static inline Handle<GameObject> selectedGun;
+    static inline Handle<GameObject> selectedBullet;
+    static inline Handle<GameObject> selectedRedDot;
+    static inline bool isfirsttime = false;
+    static inline int imageIndex = 11;
+    static inline bool Is2playerBattle = false;
+    static inline bool IsonlinebotBattle = false;
+
+    Event<Vector3, float> onWindUpdate;
+    Event<GameStatus> onGameStatusChange;
+    Event<int> onGetScore;
+    Event<int> onBattleRoundUpdate;
+    Event<std::shared_ptr<ShootingPlayer>> onPlayerChange;
+    Event<int> onScoreupdate;
+    MyGameType mygametype = MyGameType::TwoPlayer;
+    Handle<GameObject> Leaf_partical;
+    GameStatus gameStatus = GameStatus::Wait;
+    // Scene-set fallback level, replaced by selectedLevel when that is set.
+    std::shared_ptr<GameLevel> gameLevel;
+    // The shooter template; at creation the live copy is made from it.
+    Prefab playerController;
+    std::vector<std::string> wind;
+    bool isdiscconect = false;
+    std::array<std::string, kShotsPerRound> _bulletdata{};
+    std::vector<Handle<GameObject>> bottles;
+    bool sendfinish = false;
+
+    // Null when the scene has no level.
+    GamingData* gamingData() const { return m_gamingData.get(); }
+    bool haveWind() const;
+    const std::optional<ShootingWind>& gameWind() const { return _gameWind; }
+    void gameWind(std::optional<ShootingWind> value) { _gameWind = value; }
+    ShootingTargetSetting* targetSetting() const { return m_targetSetting.get(); }
+    // The live shooter placed at creation, if it is still there.
+    MatchShooter* shooter() const;
+    ShootingGameMode gameMode() const;
+
+    void SetStatus(GameStatus setStatus);
+    void ChangeBattlePlayer();
+    void OnFire(const FireData& fireData);
+
+    void UpdateWind();
+    void OnlineUpdateWind(Vector3 dir, float intensity);
+
+    void Fired(const FireData& data);
+    void NextRound();
+    void OnAddRoundData(std::string_view name, bool showinfo);
+    void OnUpdateRoundData(std::string_view round);
+    void FindBottleandShoot(std::string_view name);
+    void TimeOut();
+    void SetPlayerWin();
+    // The ten shot entries joined with ",".
+    std::string RoundRecord() const;
+
+    void OnEvent(int eventcode, std::string_view content, int senderid);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Routine WaitforloadPlayer();
+    void DisableShooter();
+    void RaiseWind();
+    void TurnLeaves(float lx, float ly);
+    void EndBattleRound();
+
+    std::unique_ptr<GamingData> m_gamingData;
+    Handle<Component> playerControllerLive_;
+    std::optional<ShootingWind> _gameWind;
+    Handle<ShootingTargetSetting> m_targetSetting;
+    // A time-out booked nothing while a shot was in flight: that shot ends the turn.
+    bool shotInFlightAtTimeOut_ = false;
+};
+
+}  // namespace vantor

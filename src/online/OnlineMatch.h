@@ -1,0 +1,32 @@
+#pragma once
+// What a match asks of the online manager during an online battle: the room, the turn
+// manager and the game's events. The online manager implements it and registers itself;
+// with nothing registered the match plays as if it were in no room, and every send is
+// dropped, as the realtime service does outside a room.
+#include <string>
+#include <string_view>
+
+#include "framework/ComponentLink.h"
+#include "online/NetEventCode.h"
+
+namespace vantor {
+
+class OnlineMatch : public ComponentLink<OnlineMatch> {
+public:
+    virtual ~OnlineMatch() = default;
+
+    virtual bool inRoom() const = 0;
+    virtual bool isMasterClient() const = 0;
+    // The turn manager's turn number: 0 until the first turn begins.
+    virtual int turn() const = 0;
+    // The room's wind list as received ("wind").
+    virtual std::string windText() const = 0;
+    // A turn-manager move; `finished` marks the sender's last move of the turn.
+    virtual void SendMove(std::string_view move, bool finished) = 0;
+    virtual void SetRoomProperty(std::string_view key, std::string_view value) = 0;
+    virtual std::string RoomProperty(std::string_view key) const = 0;
+    // A game event to the other players of the room, sent reliably.
+    virtual void RaiseEvent(NetEventCode code, std::string_view content) = 0;
+};
+
+}  // namespace vantor
