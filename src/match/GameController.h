@@ -27,16 +27,18 @@
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
+#include "targets/ShootingTargetSetting.h"
 
 namespace vantor {
 
 class GameLevel;
 class MatchShooter;
-class ShootingTargetSetting;
 
 class GameController final : public Zarn_ComponentSingletonObject<GameController> {
 public:
     enum class GameStatus { Wait = 0, Gaming = 1, LevelComplete = 2, LevelLose = 3 };
+    // LevelComplete and LevelLose: nothing leaves them.
+    static bool IsFinal(GameStatus s) { return s == GameStatus::LevelComplete || s == GameStatus::LevelLose; }
 
     // Where the live shooter stands, and the shots of one battle round.
     static constexpr Vector3 kShooterPosition{0, 1.37f, -0.16f};
@@ -114,16 +116,19 @@ public:
 private:
     Routine WaitforloadPlayer();
     void DisableShooter();
-    void RaiseWind();
     void TurnLeaves(float lx, float ly);
     void EndBattleRound();
+    void MakeWind(Vector3 direction, float intensity);
+    // The entry of the current battle shot, or nullptr when the index is outside the round.
+    std::string* CurrentShotEntry();
 
     std::unique_ptr<GamingData> m_gamingData;
     Handle<Component> playerControllerLive_;
     std::optional<ShootingWind> _gameWind;
     Handle<ShootingTargetSetting> m_targetSetting;
-    // A time-out booked nothing while a shot was in flight: that shot ends the turn.
-    bool shotInFlightAtTimeOut_ = false;
+    // The local contestant's shot of this turn is booked; a time-out before the next turn
+    // must not book a second one.
+    bool localShotBooked_ = false;
 };
 
 }  // namespace vantor
