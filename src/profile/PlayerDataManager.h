@@ -8,9 +8,28 @@
 // loaded change the value in memory but never save, so they cannot overwrite stored progress.
 // A stored value that cannot be deciphered or parsed keeps its default, is logged by key,
 // and is never overwritten by a later save. Thread: main thread only.
+//
+// Damaged entries: Load() never stops at one. The value takes its default, one warning names
+// the key (never the stored text), and the key is kept aside: Save() leaves that entry as it
+// is on disk, so a hand-edited or half-written file can still be inspected or repaired, and
+// nothing the player had is replaced by a default they never chose. An entry stops being kept
+// aside when the game writes its value through the property:
+//   - gold, the Total* counters: any write (a negative one stores 0, as always);
+//   - exp, Rank: any write that is not ignored for being negative; ResetXp() writes both;
+//   - winCount: any write of another value (writing the current one does nothing at all);
+//   - ProfileId, ProfileName: any write (they always save).
+// The write's own save, or the next one, then replaces the damaged entry. Energy and diamonds
+// have no property, so a damaged entry of theirs is kept as it is.
+//
+// Durability: each save is committed by the preference store as it happens; Flush() also
+// makes it safe against power loss. Callers flush when a level ends and after a purchase; the
+// manager itself flushes when the application is put away or quits.
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace vantor {
 
@@ -23,7 +42,10 @@ public:
 
     void Init();
     void Load();
+    // Writes the persisted values; does nothing before the profile has loaded.
     void Save();
+    // Save(), then the preference store's flush to disk.
+    void Flush();
     bool isLoaded() const { return loaded_; }
 
     int gold() const { return _gold; }
@@ -64,6 +86,16 @@ public:
 
 private:
     void SetValidate(int& currentValue, int newValue);
+    // A counter write that also takes `key` out of the damaged set.
+    void SetCounter(int& currentValue, std::string_view key, int newValue);
+    // The game wrote this value on purpose: the next save may replace its stored entry.
+    void Replaces(std::string_view key) { unreadable_.erase(key); }
+    int ReadInt(std::string_view key, int missing);
+    std::string ReadString(std::string_view key, std::string_view missing);
+    void WriteInt(std::string_view key, int value);
+    void WriteString(std::string_view key, const std::string& value);
+
+    static inline Handle<PlayerDataManager> _inter;
 
     int _energy = 0;
     int _gold = 0;
@@ -82,6 +114,8 @@ private:
     int _ProfileId = 0;
     std::string _Profilename;
     bool loaded_ = false;
+    // Keys whose stored entry could not be read at the last load (views of the key constants).
+    std::set<std::string_view> unreadable_;
 };
 
 }  // namespace vantor
