@@ -4,6 +4,8 @@
 
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Engine.h"
+#include "profile/PlayerDataManager.h"
+#include "profile/SecurePrefs.h"
 
 namespace vantor {
 
@@ -19,6 +21,9 @@ void BootController::Awake() {
 }
 
 void BootController::Start() {
+    // The profile's store first: the profile reads through it.
+    SecurePrefs::Init();
+    PlayerDataManager::inter().Init();
     Zarn_AudioManager::inter();
     spdlog::info("boot complete; opening the main menu");
     engine().scenes().LoadScene("Level");

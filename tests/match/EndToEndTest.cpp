@@ -76,6 +76,7 @@ std::unique_ptr<Engine> EngineOn(const fs::path& file) {
     options.seed = 99;
     options.prefs = SqlitePreferenceStore::Open(file);
     auto engine = std::make_unique<Engine>(std::move(options));
+    SecurePrefs::Init();
     PlayerDataManager::inter().Init();
     return engine;
 }

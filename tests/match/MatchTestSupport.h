@@ -13,6 +13,7 @@
 #include "online/TurnCountdown.h"
 #include "platform/core/Core.h"
 #include "profile/PlayerDataManager.h"
+#include "profile/SecurePrefs.h"
 #include "shooting/MatchShooter.h"
 #include "targets/GameLevel.h"
 #include "targets/ShootingTarget.h"
@@ -151,6 +152,8 @@ protected:
         options.seed = 1234;
         options.prefs = std::move(prefs);
         engine_ = std::make_unique<Engine>(std::move(options));
+        // As the boot does: the key belongs to this engine's store.
+        SecurePrefs::Init();
         PlayerDataManager::inter().Init();
     }
     static void ResetMatchFields() {
