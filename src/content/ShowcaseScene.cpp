@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <spdlog/spdlog.h>
 
-#include "content/MeshFactory.h"
 #include "content/UiBuilders.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Light.h"
+#include "platform/core/MeshFactory.h"
 #include "platform/core/RenderSettings.h"
 #include "platform/core/Renderers.h"
 #include "platform/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "targets/TargetCatalog.h"
 
 namespace vantor {
 
@@ -201,14 +203,26 @@ void BuildGround() {
     MeshObject("Lane", MeshFactory::Plane(3.2f, 140, {2, 80}), sand, {0, 0.01f, 62});
 }
 
-void BuildTarget(const char* name, Vector3 face, float radius) {
-    static const std::vector<Color> rings = {
-        {0.95f, 0.95f, 0.92f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.15f, 0.4f, 0.85f, 1}, {0.85f, 0.12f, 0.1f, 1}, {1, 0.8f, 0.15f, 1}};
-    auto wood = Lit("showcase-wood", {0.45f, 0.3f, 0.18f, 1});
-    MeshObject(name, MeshFactory::RingTarget(radius, rings), Lit("showcase-target", Color::white(), 0.2f), face);
-    // A backing board and a post, so the target stands on something.
-    MeshObject("Board", MeshFactory::Cube({radius * 2.2f, radius * 2.2f, 0.08f}), wood, face + Vector3(0, 0, 0.05f));
-    MeshObject("Post", MeshFactory::Cylinder(0.07f, face.y, 12), wood, {face.x, face.y * 0.5f, face.z + 0.1f});
+// A copy of the catalog's template `templateName`, renamed and placed; nullptr (logged)
+// when the catalog has no such template.
+GameObject* Place(const TargetCatalog& catalog, const char* templateName, const char* name, Vector3 position) {
+    const Prefab* prefab = catalog.Find(templateName);
+    if (!prefab) {
+        spdlog::error("showcase: the target data has no template '{}'", templateName);
+        return nullptr;
+    }
+    GameObject* go = Instantiate(*prefab);
+    if (!go) return nullptr;
+    go->name(name);
+    go->transform()->position(position);
+    return go;
+}
+
+void BuildTargets(const TargetCatalog& catalog) {
+    using namespace showcase;
+    Place(catalog, kNearTargetTemplate, "NearTarget", kNearTargetPosition);
+    Place(catalog, kMidTargetTemplate, "MidTarget", kMidTargetPosition);
+    Place(catalog, kFarTargetTemplate, "FarTarget", kFarTargetPosition);
 }
 
 void BuildRopes() {
@@ -235,16 +249,15 @@ void BuildRopes() {
     }
 }
 
-void BuildBottles() {
+void BuildBottles(const TargetCatalog* catalog) {
+    using namespace showcase;
     auto crate = Lit("showcase-crate", {0.6f, 0.44f, 0.26f, 1});
-    MeshObject("Crate", MeshFactory::Cube({1.4f, 0.7f, 0.7f}), crate, {2.6f, 0.35f, 7});
-    auto glass = std::make_shared<Material>("showcase-bottle", "Legacy Shaders/Transparent/Diffuse");
-    glass->color({0.2f, 0.75f, 0.35f, 0.55f});
-    glass->SetFloat("_Glossiness", 0.8f);
+    MeshObject("Crate", MeshFactory::Cube(kCrateSize), crate, kCratePosition);
+    if (!catalog) return;
+    const char* bottles[] = {"Bottle_Green", "Bottle_Brown", "Bottle_Clear"};
     for (int i = 0; i < 3; ++i) {
-        const float x = 2.15f + 0.45f * static_cast<float>(i);
-        MeshObject("Bottle", MeshFactory::Cylinder(0.11f, 0.42f, 20), glass, {x, 0.91f, 7});
-        MeshObject("BottleNeck", MeshFactory::Cylinder(0.04f, 0.16f, 12), glass, {x, 1.2f, 7});
+        const Vector3 base = kCratePosition + Vector3(kBottleSpacing * static_cast<float>(i - 1), kCrateSize.y / 2, 0);
+        Place(*catalog, bottles[i], bottles[i], base);
     }
 }
 
@@ -276,9 +289,7 @@ void BuildScope(Camera* viewer) {
     picture->scopeCamera = cam;
     picture->viewer = viewer;
     auto metal = Lit("showcase-scope-metal", {0.1f, 0.1f, 0.11f, 1}, 0.7f);
-    // Only the outer band of this disc is opaque; the clear inner bands drop out and leave a rim.
-    MeshObject("LensRim", MeshFactory::RingTarget(kLensRadius * 1.2f, {{1, 1, 1, 1}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}}),
-               metal, {0, 0, -0.004f}, mount);
+    MeshObject("LensRim", MeshFactory::Annulus(kLensRadius, kLensRadius * 1.2f), metal, {0, 0, -0.004f}, mount);
     GameObject* tube = MeshObject("ScopeTube", MeshFactory::Cylinder(kLensRadius * 1.15f, 1.2f, 40), metal, {0, 0, 0.61f}, mount);
     tube->transform()->localEulerAngles({90, 0, 0});
 
@@ -404,11 +415,13 @@ void BuildShowcaseScene(Engine&, const Scene&) {
     box->transform()->eulerAngles({0, 35, 0});
     box->AddComponent<Spin>();
 
-    BuildTarget("NearTarget", {-2.2f, 1.2f, 14}, 0.6f);
-    BuildTarget("MidTarget", {2.0f, 1.35f, 24}, 0.7f);
-    BuildTarget("FarTarget", kFarTargetPosition, 0.8f);
+    // The targets and bottles are the game's own templates; without the target data the
+    // range still stands, only empty.
+    const TargetCatalogLoad targets = TargetCatalog::Load(Engine::current().application().dataPath);
+    if (targets) BuildTargets(*targets.catalog);
+    else spdlog::error("showcase: no targets: {}", targets.error);
     BuildRopes();
-    BuildBottles();
+    BuildBottles(targets ? &*targets.catalog : nullptr);
 
     MeshObject("FlagPole", MeshFactory::Cylinder(0.035f, 3, 10), Lit("showcase-pole", {0.8f, 0.8f, 0.78f, 1}, 0.5f), {-3, 1.5f, 18});
     GameObject* flag = GameObject::Create("Pennant");

@@ -1,8 +1,9 @@
 #pragma once
 // "showcase": a small shooting range that puts every part of the renderer on screen: a lit
-// sphere and box, ring targets with vertex colours, see-through bottles, a fogged ground
-// under a sky gradient, a scope lens showing a second camera's picture, falling leaves,
-// lane ropes, a wind pennant, and a UI title with a button that plays a click.
+// sphere and box, the game's ring targets (vertex colours times the number atlas) and glass
+// bottles built from the target data, a fogged ground under a sky gradient, a scope lens
+// showing a second camera's picture, falling leaves, lane ropes, a wind pennant, and a UI
+// title with a button that plays a click.
 //
 // Where things stand is written here once, so the screenshot tests can aim at them.
 #include "platform/core/Math.h"
@@ -24,6 +25,17 @@ inline constexpr Vector3 kSunTravel{0.7f, -0.55f, 0.45f};
 inline constexpr Vector3 kSpherePosition{-0.95f, 1.05f, 1.2f};
 inline constexpr float kSphereRadius = 0.55f;
 inline constexpr Color kSphereColor{0.95f, 0.36f, 0.1f, 1};
+
+// The range's targets and bottles, copies of the game's target templates. Each target's
+// position is the centre of its rings; the bottles stand in a row on the crate's lid.
+inline constexpr const char* kNearTargetTemplate = "RingTarget_Classic";
+inline constexpr Vector3 kNearTargetPosition{-2.2f, 1.2f, 14};
+inline constexpr const char* kMidTargetTemplate = "RingTarget_Small";
+inline constexpr Vector3 kMidTargetPosition{2.0f, 1.35f, 24};
+inline constexpr const char* kFarTargetTemplate = "RingTarget_Bullseye";
+inline constexpr Vector3 kCratePosition{2.6f, 0.35f, 7};
+inline constexpr Vector3 kCrateSize{1.4f, 0.7f, 0.7f};
+inline constexpr float kBottleSpacing = 0.45f;
 
 // The scope: a camera on the rifle looking down the range at the far target, drawing into
 // a texture of the screen's size whose middle the round lens in front of the player shows,

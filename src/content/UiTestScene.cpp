@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/MeshFactory.h"
+#include "platform/core/MeshFactory.h"
 #include "content/UiBuilders.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"

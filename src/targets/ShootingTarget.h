@@ -12,10 +12,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "targets/RoundTargetRenderer.h"
 
 namespace vantor {
-
-class RoundTargetRenderer;
 
 enum class ShootingTargetType { Ring = 0, Mesh = 1 };
 

@@ -135,10 +135,12 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path resources = resourceDir ? *resourceDir : DefaultResourceFolder(argv[0]);
     std::error_code ec;
-    if (std::filesystem::is_directory(resources, ec))
+    if (std::filesystem::is_directory(resources, ec)) {
         engine.resources().AddLoader(std::make_unique<vantor::FolderResourceLoader>(resources));
-    else
+        engine.application().dataPath = (resources / "Data").string();
+    } else {
         spdlog::warn("no resource folder at {}; art and sound will be missing", resources.string());
+    }
 
     if (!headless) vantor::SyncScreenToWindow(engine, *window);
     vantor::RegisterGameScenes(engine.scenes());

@@ -39,6 +39,10 @@ private:
     std::filesystem::path file_;
 };
 
+// What a texture shows beyond 0..1: itself again (tiling ground) or its edge texels (an
+// atlas, whose opposite edge holds some other piece).
+enum class TextureWrapMode { Repeat, Clamp };
+
 class Texture : public Asset {
 public:
     Texture(std::string name, int width, int height, std::filesystem::path file = {})
@@ -54,6 +58,14 @@ public:
     // the renderer uploads again.
     std::vector<std::uint8_t> pixels;
     int channels = 4;  // 1 (alpha only) or 4 (RGBA)
+    // How the renderer samples it; bump `version` after a change so it uploads again.
+    // mipmapLevels: how many sizes it keeps for minification, the full size included;
+    // 0 keeps every size down to 1x1, 1 none but the full one. An atlas whose pieces are
+    // stretched across thin triangles (a strip mapped over one sliver of a ring) stops at a
+    // size where its pieces still stand apart: the steep UV change across a sliver would
+    // otherwise pick a tiny size that averages the pieces together.
+    int mipmapLevels = 0;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
     std::uint64_t version = 0;
 
 private:

@@ -58,7 +58,8 @@ GLuint GlTextureCache::MakeTexture(int w, int h, int channels, const std::uint8_
     return t;
 }
 
-void GlTextureCache::Upload(GLuint t, int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest) {
+void GlTextureCache::Upload(GLuint t, int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest,
+                            TextureWrapMode wrap, int maxLevels) {
     glBindTexture(GL_TEXTURE_2D, t);
     if (mipmaps)
         mipmapped_.insert(t);
@@ -79,22 +80,33 @@ void GlTextureCache::Upload(GLuint t, int w, int h, int channels, const std::uin
         std::vector<std::uint8_t> prev(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(channels));
         std::vector<std::uint8_t> next;
         int pw = w, ph = h;
-        while (pw > 1 || ph > 1) {
+        while ((pw > 1 || ph > 1) && (maxLevels <= 0 || levels < maxLevels)) {
             const int nw = std::max(1, pw / 2), nh = std::max(1, ph / 2);
             next.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * static_cast<std::size_t>(channels), 0);
+            const auto at = [&](int sx, int sy) {
+                return &prev[(static_cast<std::size_t>(std::min(ph - 1, sy)) * static_cast<std::size_t>(pw) +
+                              static_cast<std::size_t>(std::min(pw - 1, sx))) * static_cast<std::size_t>(channels)];
+            };
             for (int y = 0; y < nh; ++y)
-                for (int x = 0; x < nw; ++x)
+                for (int x = 0; x < nw; ++x) {
+                    const std::uint8_t* q[4] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1), at(2 * x + 1, 2 * y + 1)};
+                    std::uint8_t* out = &next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) *
+                                              static_cast<std::size_t>(channels)];
+                    // Colour is averaged by coverage: the colour under a transparent texel
+                    // (black, as SVG rasterisers leave it) must not darken an edge that
+                    // shrinks into it.
+                    const int alpha = channels == 4 ? q[0][3] + q[1][3] + q[2][3] + q[3][3] : 0;
                     for (int c = 0; c < channels; ++c) {
                         int sum = 0;
-                        for (int dy = 0; dy < 2; ++dy)
-                            for (int dx = 0; dx < 2; ++dx) {
-                                const int sx = std::min(pw - 1, 2 * x + dx), sy = std::min(ph - 1, 2 * y + dy);
-                                sum += prev[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(sx)) *
-                                                static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
-                            }
-                        next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) *
-                                 static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+                        if (channels == 4 && c < 3 && alpha > 0) {
+                            for (const std::uint8_t* p : q) sum += p[c] * p[3];
+                            out[c] = static_cast<std::uint8_t>((sum + alpha / 2) / alpha);
+                        } else {
+                            for (const std::uint8_t* p : q) sum += p[c];
+                            out[c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                        }
                     }
+                }
             level(levels++, nw, nh, next.data());
             prev.swap(next);
             pw = nw;
@@ -105,8 +117,9 @@ void GlTextureCache::Upload(GLuint t, int w, int h, int channels, const std::uin
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrapping = wrap == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapping);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapping);
 }
 
 void GlTextureCache::Report(const Texture& t, const std::string& why) {
@@ -187,14 +200,16 @@ GLuint GlTextureCache::Resolve(const std::shared_ptr<Texture>& t) {
             Report(*t, "its pixels do not fill " + std::to_string(t->width()) + "x" + std::to_string(t->height()));
         } else {
             if (!g.texture || g.texture == placeholder_) glGenTextures(1, &g.texture);
-            Upload(g.texture, t->width(), t->height(), ch, t->pixels.data(), true, false);
+            Upload(g.texture, t->width(), t->height(), ch, t->pixels.data(), t->mipmapLevels != 1, false, t->wrapMode,
+                   t->mipmapLevels);
         }
     } else if (!t->file().empty()) {
         RgbaImage image;
         std::string why;
         if (LoadImageFile(t->file(), image, why)) {
             if (!g.texture || g.texture == placeholder_) glGenTextures(1, &g.texture);
-            Upload(g.texture, image.width, image.height, 4, image.rgba.data(), true, false);
+            Upload(g.texture, image.width, image.height, 4, image.rgba.data(), t->mipmapLevels != 1, false, t->wrapMode,
+                   t->mipmapLevels);
         } else {
             Report(*t, "cannot be read (" + why + ")");
         }

@@ -52,7 +52,9 @@ private:
     };
 
     GLuint MakeTexture(int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest);
-    void Upload(GLuint t, int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest);
+    // `levels`: sizes kept when mipmapped, the full one included; 0 for all of them.
+    void Upload(GLuint t, int w, int h, int channels, const std::uint8_t* pixels, bool mipmaps, bool nearest,
+                TextureWrapMode wrap = TextureWrapMode::Repeat, int levels = 0);
     void Report(const Texture& t, const std::string& why);
     void EnsureTarget(Entry& g, const RenderTexture& rt);
     Entry& EntryOf(const std::shared_ptr<Texture>& t);

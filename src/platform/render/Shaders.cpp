@@ -21,7 +21,9 @@ uniform vec4 uUvTransform;  // xy offset, zw scale
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
-out vec2 vUv;
+// Centroid: a multisampled pixel on a triangle's edge takes its UV from inside the triangle,
+// not from its centre beyond the edge, so a strip of an atlas never reaches the next piece.
+centroid out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
@@ -36,7 +38,7 @@ const char* kWorldFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
+centroid in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uLit;          // 1: sun + ambient, 0: colour as is

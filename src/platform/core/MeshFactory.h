@@ -1,7 +1,8 @@
 #pragma once
-// Procedural meshes for scenes built in code: boxes, spheres, cylinders, ground planes, the
-// scope's round lens and ring targets. All follow Mesh.h: clockwise fronts seen from the
-// front, outward normals, UVs from 0 to 1 with v up.
+// Procedural meshes for scenes and templates built in code: boxes, spheres, cylinders,
+// ground planes, round discs and bands (the scope's lens and its rim), and turned shapes
+// (bottles). All follow Mesh.h: clockwise fronts seen from the front, outward normals, UVs
+// from 0 to 1 with v up.
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,13 @@ std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
 std::shared_ptr<Mesh> Plane(float width, float depth, Vector2 uvRepeat = {1, 1});
 // A round disc in the xy plane facing -z; UVs map the unit square onto it (a lens).
 std::shared_ptr<Mesh> Disc(float radius = 0.5f, int segments = 48);
-// A disc facing -z painted in concentric rings of vertex colour, outermost first.
-std::shared_ptr<Mesh> RingTarget(float radius, const std::vector<Color>& ringColors, int segments = 48);
+// A flat band between two radii in the xy plane facing -z (a rim around a lens).
+std::shared_ptr<Mesh> Annulus(float innerRadius, float outerRadius, int segments = 48);
+// A shape turned about the y axis: `profile` lists (radius, height) points from the bottom
+// up, radius >= 0. The ends are closed with flat caps where their radius is above zero.
+// Normals follow the profile's slope, so a turned shape shades smoothly; u runs around the
+// axis and v up the profile. Fewer than two points, or fewer than three segments, give an
+// empty mesh.
+std::shared_ptr<Mesh> Lathe(const std::vector<Vector2>& profile, int segments = 24);
 
 }  // namespace vantor::MeshFactory

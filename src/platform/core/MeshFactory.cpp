@@ -1,5 +1,6 @@
-#include "content/MeshFactory.h"
+#include "platform/core/MeshFactory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor::MeshFactory {
@@ -125,44 +126,76 @@ std::shared_ptr<Mesh> Plane(float width, float depth, Vector2 uvRepeat) {
 }
 
 std::shared_ptr<Mesh> Disc(float radius, int segments) {
-    return RingTarget(radius, {Color::white()}, segments);
-}
-
-std::shared_ptr<Mesh> RingTarget(float radius, const std::vector<Color>& ringColors, int segments) {
     auto m = std::make_shared<Mesh>();
     const Vector3 n{0, 0, -1};
-    const int rings = static_cast<int>(ringColors.size());
-    if (rings == 0) return m;
     auto uvOf = [&](Vector3 p) { return Vector2{0.5f + 0.5f * p.x / radius, 0.5f + 0.5f * p.y / radius}; };
-    // Each ring is its own band of vertices so colours change sharply at the ring's edge.
-    for (int r = 0; r < rings; ++r) {
-        const Color c = ringColors[static_cast<std::size_t>(r)];
-        const float outer = radius * static_cast<float>(rings - r) / static_cast<float>(rings);
-        const float inner = radius * static_cast<float>(rings - r - 1) / static_cast<float>(rings);
-        if (r == rings - 1) {
-            const int center = Vertex(*m, {0, 0, 0}, n, {0.5f, 0.5f}, c);
-            const int first = static_cast<int>(m->vertices.size());
-            for (int s = 0; s <= segments; ++s) {
-                const float a = static_cast<float>(s) / static_cast<float>(segments) * kTau;
-                const Vector3 p{std::cos(a) * outer, std::sin(a) * outer, 0};
-                Vertex(*m, p, n, uvOf(p), c);
-            }
-            for (int s = 0; s < segments; ++s) Triangle(*m, center, first + s, first + s + 1, n);
-        } else {
-            const int first = static_cast<int>(m->vertices.size());
-            for (int s = 0; s <= segments; ++s) {
-                const float a = static_cast<float>(s) / static_cast<float>(segments) * kTau;
-                const Vector3 po{std::cos(a) * outer, std::sin(a) * outer, 0};
-                const Vector3 pi{std::cos(a) * inner, std::sin(a) * inner, 0};
-                Vertex(*m, po, n, uvOf(po), c);
-                Vertex(*m, pi, n, uvOf(pi), c);
-            }
-            for (int s = 0; s < segments; ++s) {
-                const int o0 = first + 2 * s, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
-                Triangle(*m, o0, i0, o1, n);
-                Triangle(*m, i0, i1, o1, n);
-            }
+    const int center = Vertex(*m, {0, 0, 0}, n, {0.5f, 0.5f});
+    const int first = static_cast<int>(m->vertices.size());
+    for (int s = 0; s <= segments; ++s) {
+        const float a = static_cast<float>(s) / static_cast<float>(segments) * kTau;
+        const Vector3 p{std::cos(a) * radius, std::sin(a) * radius, 0};
+        Vertex(*m, p, n, uvOf(p));
+    }
+    for (int s = 0; s < segments; ++s) Triangle(*m, center, first + s, first + s + 1, n);
+    return m;
+}
+
+std::shared_ptr<Mesh> Annulus(float innerRadius, float outerRadius, int segments) {
+    auto m = std::make_shared<Mesh>();
+    const Vector3 n{0, 0, -1};
+    for (int s = 0; s <= segments; ++s) {
+        const float u = static_cast<float>(s) / static_cast<float>(segments);
+        const Vector3 dir{std::cos(u * kTau), std::sin(u * kTau), 0};
+        Vertex(*m, dir * outerRadius, n, {u, 1});
+        Vertex(*m, dir * innerRadius, n, {u, 0});
+    }
+    for (int s = 0; s < segments; ++s) {
+        const int o0 = 2 * s, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
+        Triangle(*m, o0, i0, o1, n);
+        Triangle(*m, i0, i1, o1, n);
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> Lathe(const std::vector<Vector2>& profile, int segments) {
+    auto m = std::make_shared<Mesh>();
+    const int points = static_cast<int>(profile.size());
+    if (points < 2 || segments < 3) return m;
+    // v follows the length along the profile, so a texture does not stretch on steep parts.
+    std::vector<float> along(profile.size(), 0);
+    for (std::size_t i = 1; i < profile.size(); ++i) along[i] = along[i - 1] + glm::length(profile[i] - profile[i - 1]);
+    const float length = along.back() > 0 ? along.back() : 1;
+    for (int p = 0; p < points; ++p) {
+        const std::size_t i = static_cast<std::size_t>(p);
+        // The slope here: from the point before to the point after (one-sided at the ends).
+        const Vector2 slope = profile[std::min(i + 1, profile.size() - 1)] - profile[i > 0 ? i - 1 : 0];
+        Vector2 out{slope.y, -slope.x};  // the profile turned a quarter towards the outside
+        out = glm::length(out) > 0 ? glm::normalize(out) : Vector2{1, 0};
+        for (int s = 0; s <= segments; ++s) {
+            const float u = static_cast<float>(s) / static_cast<float>(segments);
+            const float c = std::cos(u * kTau), sn = std::sin(u * kTau);
+            Vertex(*m, {profile[i].x * c, profile[i].y, profile[i].x * sn}, {out.x * c, out.y, out.x * sn}, {u, along[i] / length});
         }
+    }
+    const int stride = segments + 1;
+    for (int p = 0; p + 1 < points; ++p)
+        for (int s = 0; s < segments; ++s) {
+            const int a = p * stride + s, b = a + 1, c = a + stride, d = c + 1;
+            const Vector3 outward = m->normals[static_cast<std::size_t>(a)] + m->normals[static_cast<std::size_t>(d)];
+            Triangle(*m, a, b, d, outward);
+            Triangle(*m, a, d, c, outward);
+        }
+    for (const bool top : {false, true}) {
+        const Vector2 end = top ? profile.back() : profile.front();
+        if (end.x <= 0) continue;
+        const Vector3 n{0, top ? 1.0f : -1.0f, 0};
+        const int center = Vertex(*m, {0, end.y, 0}, n, {0.5f, 0.5f});
+        const int first = static_cast<int>(m->vertices.size());
+        for (int s = 0; s <= segments; ++s) {
+            const float a = static_cast<float>(s) / static_cast<float>(segments) * kTau;
+            Vertex(*m, {std::cos(a) * end.x, end.y, std::sin(a) * end.x}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        for (int s = 0; s < segments; ++s) Triangle(*m, center, first + s, first + s + 1, n);
     }
     return m;
 }
