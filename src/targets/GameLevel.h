@@ -82,6 +82,11 @@ public:
     std::string groupSceneName() const;
     // m_sceneName, else groupSceneName(), else "" (the screens then load "Scene01").
     std::string loadSceneName() const;
+
+private:
+    // A premise chain that loops is a data fault: reported once per level, not every frame
+    // the level list asks.
+    bool premiseLoopReported_ = false;
 };
 
 }  // namespace vantor

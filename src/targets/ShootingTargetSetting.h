@@ -14,6 +14,7 @@
 
 namespace vantor {
 
+class MatchShooter;
 class Transform;
 
 class ShootingTargetSetting : public Component {
@@ -44,9 +45,30 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // Where spawned targets appear and fall to, and the gap between spawns (game-clock s).
+    static constexpr float kSpawnHalfWidth = 3;
+    static constexpr float kSpawnHalfDepth = 2;
+    static constexpr float kSpawnHeight = 20;
+    static constexpr float kFirstSpawnHeight = 12;
+    static constexpr float kGroundHeight = -1;
+    static constexpr float kMinSpawnInterval = 5;
+    static constexpr float kMaxSpawnInterval = 8;
+
 private:
+    // A runtime Stop() froze while it was playing, and the reading of its own clock then:
+    // Play() moves its timeline on by the time it stood still, so it resumes where it stopped.
+    struct Frozen {
+        Handle<Zarn_TweenRuntime> runtime;
+        float stoppedAt;
+    };
+    float ClockOf(const Zarn_TweenRuntime& runtime) const;
+
     SubscriptionToken fireToken_ = 0;
     SubscriptionToken resetToken_ = 0;
+    // The shooter subscribed to on the first frame; its liveness guards the raw link.
+    Handle<Component> shooterOwner_;
+    MatchShooter* shooter_ = nullptr;
+    std::vector<Frozen> frozen_;
 };
 
 }  // namespace vantor
