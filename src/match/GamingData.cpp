@@ -8,7 +8,8 @@ namespace vantor {
 
 int GamingData::gameTimeLeft() const {
     const int limit = gameLevel ? gameLevel->timeLimit() : 0;
-    return std::max(0, static_cast<int>(static_cast<float>(limit) - gameTimeFloat));
+    // Whole seconds played come off the limit: 59.7 s of 60 still shows 1.
+    return std::max(0, limit - static_cast<int>(gameTimeFloat));
 }
 
 float GamingData::gameTimeFloatLeft() const {

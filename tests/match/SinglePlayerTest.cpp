@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
+#include "targets/GameLevelManager.h"
 
 namespace vantor::test {
 namespace {
