@@ -6,6 +6,7 @@
 #include <memory>
 #include <spdlog/spdlog.h>
 
+#include "content/GameContent.h"
 #include "content/UiBuilders.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Camera.h"
@@ -417,11 +418,11 @@ void BuildShowcaseScene(Engine&, const Scene&) {
 
     // The targets and bottles are the game's own templates; without the target data the
     // range still stands, only empty.
-    const TargetCatalogLoad targets = TargetCatalog::Load(Engine::current().application().dataPath);
-    if (targets) BuildTargets(*targets.catalog);
-    else spdlog::error("showcase: no targets: {}", targets.error);
+    const GameContent* content = GameContent::current();
+    if (content) BuildTargets(content->targets());
+    else spdlog::error("showcase: no target data is loaded");
     BuildRopes();
-    BuildBottles(targets ? &*targets.catalog : nullptr);
+    BuildBottles(content ? &content->targets() : nullptr);
 
     MeshObject("FlagPole", MeshFactory::Cylinder(0.035f, 3, 10), Lit("showcase-pole", {0.8f, 0.8f, 0.78f, 1}, 0.5f), {-3, 1.5f, 18});
     GameObject* flag = GameObject::Create("Pennant");

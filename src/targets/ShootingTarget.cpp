@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/Zarn_AudioManager.h"
+#include "match/GameController.h"
 #include "online/OnlineMatch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,7 +44,6 @@ int ShootingTarget::GetRing(Vector3 position) const {
 }
 
 void ShootingTarget::BulletHit(Vector3 hitPosition, bool isupdate) {
-    (void)isupdate;
     if (bulletHoles) {
         if (GameObject* hole = Instantiate(bulletHoles, transform())) {
             Transform* t = hole->transform();
@@ -54,6 +54,9 @@ void ShootingTarget::BulletHit(Vector3 hitPosition, bool isupdate) {
     }
     if (isHitDestroy) {
         gameObject()->SetActive(false);
+        // A replayed remote hit is already in the other contestant's record.
+        if (isupdate)
+            if (Handle<GameController> controller = GameController::instance()) controller->OnAddRoundData(name(), false);
         if (OnlineMatch* online = OnlineMatch::current()) online->RaiseEvent(NetEventCode::BulletFire, name());
         Zarn_AudioManager::inter()->Play(destroyAudio);
     } else {

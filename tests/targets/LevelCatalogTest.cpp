@@ -12,7 +12,7 @@
 #include "platform/core/Core.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
-#include "targets/MirroredTargetTemplates.h"
+#include "targets/TargetCatalog.h"
 
 using namespace vantor;
 using Json = nlohmann::json;
@@ -69,15 +69,22 @@ Json BaseDocument() {
 
 Json& Level(Json& d, int group, int index) { return d["groups"][group]["levels"][index]; }
 
-// Shipped arrangements built from the stand-in templates, and the shipped levels on top.
+// The shipped targets, arrangements and levels, as the game reads them.
 struct ShippedData {
-    test::MirroredTemplateSet templates;
+    TargetCatalogLoad targets = TargetCatalog::Load(kData);
     ArrangementCatalog arrangements;
     LevelCatalog levels;
     std::optional<std::string> error;
 
     ShippedData() {
-        error = arrangements.Load(kData / "arrangements.json", templates.lookup());
+        if (!targets) {
+            error = targets.error;
+            return;
+        }
+        const TargetCatalog& catalog = *targets.catalog;
+        error = arrangements.Load(kData / "arrangements.json", [&catalog](std::string_view name) {
+            return TargetTemplateRef{catalog.Find(name), catalog.IsBottle(name)};
+        });
         if (!error)
             error =
                 levels.Load(kData / "levels.json", [this](std::string_view name) { return arrangements.Find(name); });
@@ -349,9 +356,10 @@ TEST(LevelCatalog, ShippedThresholdsLeaveAGoodPlayerRoom) {
         ASSERT_NE(arrangement, nullptr);
         int bestHit = 0;
         for (const std::string& name : arrangement->templateNames) {
-            const test::MirroredTemplate* t = test::FindMirrored(name);
+            const TargetTemplate* t = data.targets.catalog->Template(name);
             ASSERT_NE(t, nullptr) << name;
-            bestHit = std::max(bestHit, t->bestHit());
+            if (t->type == ShootingTargetType::Mesh) bestHit = std::max(bestHit, t->mesh.score);
+            for (const ShootingTarget::RingData& ring : t->ring.rings) bestHit = std::max(bestHit, ring.ring);
         }
         const float shots = level->gameMode() == ShootingGameMode::Bullet
                                 ? static_cast<float>(level->bulletLimit())

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 #include <sys/resource.h>
 
+#include "content/GameContent.h"
 #include "content/SceneTable.h"
 #include "platform/app/DesktopWindow.h"
 #include "platform/app/HeadlessRunner.h"
@@ -135,12 +136,18 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path resources = resourceDir ? *resourceDir : DefaultResourceFolder(argv[0]);
     std::error_code ec;
-    if (std::filesystem::is_directory(resources, ec)) {
+    if (std::filesystem::is_directory(resources, ec))
         engine.resources().AddLoader(std::make_unique<vantor::FolderResourceLoader>(resources));
-        engine.application().dataPath = (resources / "Data").string();
-    } else {
+    else
         spdlog::warn("no resource folder at {}; art and sound will be missing", resources.string());
+    // Levels that name a missing arrangement or a broken target would fail mid-game, where
+    // the player loses a match to it; a broken install is refused here, with the reason.
+    if (auto problem = vantor::GameContent::Load(resources / "Data")) {
+        std::fprintf(stderr, "vantor: %s\n", problem->c_str());
+        if (window) window->ShowError("Vantor 3D", "The game's data is damaged; please reinstall.\n\n" + *problem);
+        return 4;
     }
+    mark("content");
 
     if (!headless) vantor::SyncScreenToWindow(engine, *window);
     vantor::RegisterGameScenes(engine.scenes());

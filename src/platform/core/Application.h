@@ -33,9 +33,6 @@ struct Application {
     bool isPaused = false;
     bool quitRequested = false;
     std::string persistentDataPath;
-    // The designers' data files (targets, arrangements, levels): <resources>/Data. Empty
-    // when the game runs without its resource folder.
-    std::string dataPath;
 
     std::function<void(const std::string&)> openUrlHook;
     std::function<void(const std::string&)> shareTextHook;

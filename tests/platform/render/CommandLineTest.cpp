@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,8 +20,7 @@ namespace {
 
 ProcessResult Headless(const TempDir& folder, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {GameExecutable().string(), "--headless", "--frames", "3",
-                                     "--data-dir", (folder.Path() / "data").string(), "--resources",
-                                     folder.Path().string()};
+                                     "--data-dir", (folder.Path() / "data").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunProcess(args, {});
 }
@@ -75,4 +76,25 @@ TEST(app_CommandLine, SavedProgressHeldByAnotherProgramStopsTheGameWithAMessage)
         << run.standardError;
     EXPECT_EQ(run.standardError.find("scene 'Level'"), std::string::npos) << "no menu with a fresh profile";
     EXPECT_EQ(SqlitePreferenceStore::Open(file)->GetInt("PlayerGold"), 1234);
+}
+
+TEST(app_CommandLine, DamagedDesignerDataStopsTheGameNamingTheFileAndTheField) {
+    // A copy of the shipped data with one ring value out of range.
+    TempDir folder;
+    const std::filesystem::path shipped = GameExecutable().parent_path().parent_path() / "resources" / "Data";
+    const std::filesystem::path data = folder.Path() / "resources" / "Data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy(shipped, data, std::filesystem::copy_options::recursive);
+    nlohmann::json targets = nlohmann::json::parse(std::ifstream(data / "targets.json"));
+    targets["targets"][0]["rings"][0]["ring"] = 0;
+    std::ofstream(data / "targets.json") << targets.dump();
+
+    const ProcessResult run = RunProcess({GameExecutable().string(), "--headless", "--frames", "3", "--data-dir",
+                                          (folder.Path() / "data").string(), "--resources",
+                                          (folder.Path() / "resources").string()},
+                                         {});
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.standardError.find("vantor: targets.json: targets[0].rings[0].ring: "), std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(run.standardError.find("scene 'Level'"), std::string::npos) << "no menu over broken data";
 }

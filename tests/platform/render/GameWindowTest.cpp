@@ -49,7 +49,7 @@ protected:
         const std::string file = (folder.Path() / "shot.png").string();
         std::vector<std::string> args = {GameExecutable().string(), "--scene", "showcase", "--frames", "8",
                                          "--frame-time", "0.0333", "--screenshot", file, "--data-dir",
-                                         (folder.Path() / "data").string(), "--resources", folder.Path().string(),
+                                         (folder.Path() / "data").string(),
                                          "--width", std::to_string(kWidth), "--height", std::to_string(kHeight)};
         for (const auto& f : GetParam().flags) args.push_back(f);
         args.insert(args.end(), extra.begin(), extra.end());

@@ -1,0 +1,39 @@
+#include "content/GameContent.h"
+
+namespace vantor {
+
+namespace {
+
+std::unique_ptr<GameContent>& Current() {
+    static std::unique_ptr<GameContent> content;
+    return content;
+}
+
+}  // namespace
+
+std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDir) {
+    std::unique_ptr<GameContent> content(new GameContent());
+
+    TargetCatalogLoad targets = TargetCatalog::Load(dataDir);
+    if (!targets) return targets.error;
+    content->targets_ = std::move(targets.catalog);
+    const TargetCatalog& catalog = *content->targets_;
+
+    const TargetTemplateLookup templates = [&catalog](std::string_view name) {
+        return TargetTemplateRef{catalog.Find(name), catalog.IsBottle(name)};
+    };
+    if (auto error = content->arrangements_.Load(dataDir / ArrangementCatalog::kFileName, templates)) return error;
+
+    const ArrangementCatalog& arrangements = content->arrangements_;
+    const ArrangementLookup lookup = [&arrangements](std::string_view name) { return arrangements.Find(name); };
+    if (auto error = content->levels_.Load(dataDir / LevelCatalog::kFileName, lookup)) return error;
+
+    Current() = std::move(content);
+    return std::nullopt;
+}
+
+const GameContent* GameContent::current() { return Current().get(); }
+
+void GameContent::Unload() { Current().reset(); }
+
+}  // namespace vantor

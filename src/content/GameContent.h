@@ -1,0 +1,45 @@
+#pragma once
+// The designers' data the whole game shares: the target templates, the arrangements that
+// place them and the levels that use those, read together from <resources>/Data at start-up
+// and checked before anything is played. The game does not start without it, so the rest of
+// the game can count on every level naming arrangements and templates that exist.
+//
+// Process-wide because levels are plain data that outlive scenes (the level select hands a
+// level to the match scene). Thread: main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "targets/ArrangementCatalog.h"
+#include "targets/LevelCatalog.h"
+#include "targets/TargetCatalog.h"
+
+namespace vantor {
+
+class GameContent {
+public:
+    // Reads targets, arrangements and levels from `dataDir`. On the first problem returns its
+    // message, naming the file and the field ("levels.json: groups[0].levels[2].starScores:
+    // ..."), and leaves what was current before in place.
+    static std::optional<std::string> Load(const std::filesystem::path& dataDir);
+    // nullptr until a Load succeeds.
+    static const GameContent* current();
+    // Forgets the current content (tests start from nothing).
+    static void Unload();
+
+    const TargetCatalog& targets() const { return *targets_; }
+    const ArrangementCatalog& arrangements() const { return arrangements_; }
+    const LevelCatalog& levels() const { return levels_; }
+
+private:
+    GameContent() = default;
+
+    // Arrangements hold pointers into the target catalog and levels into the arrangements,
+    // so all three stay where they were built.
+    std::optional<TargetCatalog> targets_;
+    ArrangementCatalog arrangements_;
+    LevelCatalog levels_;
+};
+
+}  // namespace vantor
