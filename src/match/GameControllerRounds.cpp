@@ -6,6 +6,7 @@
 #include "match/GameController.h"
 #include "online/OnlineMatch.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TextSplit.h"
 #include "profile/PlayerDataManager.h"
 #include "shooting/MatchShooter.h"
 #include "targets/GameLevel.h"
@@ -14,17 +15,6 @@
 namespace vantor {
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
 
 void AddHits(int hits) {
     PlayerDataManager& profile = PlayerDataManager::inter();
@@ -160,7 +150,7 @@ void GameController::OnAddRoundData(std::string_view name, bool showinfo) {
     if (!showinfo) return;
 
     int score = 0;
-    for (std::string_view part : Split(name, ';')) {
+    for (std::string_view part : SplitText(name, ';')) {
         if (part == "0" || part == "-1" || part.empty()) continue;
         FindBottleandShoot(part);
         // The points come from the names, whatever broke here.
@@ -180,11 +170,11 @@ void GameController::OnUpdateRoundData(std::string_view round) {
     if (!marks) return;
     const OnlineMatch* online = OnlineMatch::current();
     const bool master = online && online->isMasterClient();
-    const auto entries = Split(round, ',');
+    const auto entries = SplitText(round, ',');
     for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kShotsPerRound); ++i) {
         const bool firstShooter = i % 2 == 0;
         const bool local = firstShooter == master;
-        for (std::string_view part : Split(entries[i], ';')) {
+        for (std::string_view part : SplitText(entries[i], ';')) {
             if (part == "0") continue;
             const bool hit = part != "-1";
             const int mark = static_cast<int>(i / 2);

@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/core/TextSplit.h"
 
 namespace vantor {
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
 
 std::optional<float> ParseNumber(std::string_view field) {
     std::string text(field);
@@ -35,11 +25,11 @@ std::optional<float> ParseNumber(std::string_view field) {
 }  // namespace
 
 std::optional<ShootingWindList> ShootingWindList::Parse(std::string_view text) {
-    const auto entries = Split(text, ':');
+    const auto entries = SplitText(text, ':');
     if (entries.size() != kEntries) return std::nullopt;
     ShootingWindList list;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto fields = Split(entries[i], ';');
+        const auto fields = SplitText(entries[i], ';');
         if (fields.size() < 4) return std::nullopt;
         float numbers[4];
         for (int f = 0; f < 4; ++f) {

@@ -219,30 +219,13 @@ std::vector<Arrangement> ReadDocument(const DataField& root, const TargetTemplat
 
 }  // namespace
 
-std::optional<std::string> ArrangementCatalog::Load(const std::filesystem::path& file,
-                                                    const TargetTemplateLookup& templates) {
-    try {
-        const DataDocument document = DataDocument::Open(file, file.filename().string());
-        arrangements_ = ReadDocument(document.root(), templates);
-    } catch (const DataError& error) {
-        return std::string(error.what());
-    } catch (const std::exception& error) {
-        return file.filename().string() + ": " + error.what();
-    }
-    return std::nullopt;
+std::optional<std::string> ArrangementCatalog::Load(const std::filesystem::path& file, const TargetTemplateLookup& templates) {
+    return ReadDataDocument(file, [&](const DataField& root) { arrangements_ = ReadDocument(root, templates); });
 }
 
 std::optional<std::string> ArrangementCatalog::Parse(std::string_view text, const std::string& displayName,
-                                                     const TargetTemplateLookup& templates) {
-    try {
-        const DataDocument document = DataDocument::Parse(text, displayName);
-        arrangements_ = ReadDocument(document.root(), templates);
-    } catch (const DataError& error) {
-        return std::string(error.what());
-    } catch (const std::exception& error) {
-        return displayName + ": " + error.what();
-    }
-    return std::nullopt;
+                                     const TargetTemplateLookup& templates) {
+    return ReadDataDocument(text, displayName, [&](const DataField& root) { arrangements_ = ReadDocument(root, templates); });
 }
 
 const Arrangement* ArrangementCatalog::Find(std::string_view name) const {

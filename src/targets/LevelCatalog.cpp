@@ -233,30 +233,13 @@ LevelCatalog::Contents LevelCatalog::Read(const DataField& root, const Arrangeme
     return contents;
 }
 
-std::optional<std::string> LevelCatalog::Load(const std::filesystem::path& file,
-                                              const ArrangementLookup& arrangements) {
-    try {
-        const DataDocument document = DataDocument::Open(file, file.filename().string());
-        contents_ = Read(document.root(), arrangements);
-    } catch (const DataError& error) {
-        return std::string(error.what());
-    } catch (const std::exception& error) {
-        return file.filename().string() + ": " + error.what();
-    }
-    return std::nullopt;
+std::optional<std::string> LevelCatalog::Load(const std::filesystem::path& file, const ArrangementLookup& arrangements) {
+    return ReadDataDocument(file, [&](const DataField& root) { contents_ = Read(root, arrangements); });
 }
 
 std::optional<std::string> LevelCatalog::Parse(std::string_view text, const std::string& displayName,
-                                               const ArrangementLookup& arrangements) {
-    try {
-        const DataDocument document = DataDocument::Parse(text, displayName);
-        contents_ = Read(document.root(), arrangements);
-    } catch (const DataError& error) {
-        return std::string(error.what());
-    } catch (const std::exception& error) {
-        return displayName + ": " + error.what();
-    }
-    return std::nullopt;
+                                     const ArrangementLookup& arrangements) {
+    return ReadDataDocument(text, displayName, [&](const DataField& root) { contents_ = Read(root, arrangements); });
 }
 
 std::shared_ptr<GameLevel> LevelCatalog::FindLevel(std::string_view key) const { return FindKey(contents_.keys, key); }

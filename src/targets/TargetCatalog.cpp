@@ -189,24 +189,17 @@ TargetCatalog TargetCatalog::Read(const DataField& root) {
 }
 
 TargetCatalogLoad TargetCatalog::Load(const std::filesystem::path& dataDir) {
-    std::string name = kFileName;
-    try {
-        return {Read(DataDocument::Open(dataDir / kFileName, name).root()), {}};
-    } catch (const DataError& e) {
-        return {std::nullopt, e.what()};
-    } catch (const std::exception& e) {
-        return {std::nullopt, name + ": " + e.what()};
-    }
+    TargetCatalogLoad result;
+    if (auto error = ReadDataDocument(dataDir / kFileName, [&](const DataField& root) { result.catalog = Read(root); }))
+        result.error = *error;
+    return result;
 }
 
 TargetCatalogLoad TargetCatalog::Parse(std::string_view text, std::string displayName) {
-    try {
-        return {Read(DataDocument::Parse(text, displayName).root()), {}};
-    } catch (const DataError& e) {
-        return {std::nullopt, e.what()};
-    } catch (const std::exception& e) {
-        return {std::nullopt, displayName + ": " + e.what()};
-    }
+    TargetCatalogLoad result;
+    if (auto error = ReadDataDocument(text, displayName, [&](const DataField& root) { result.catalog = Read(root); }))
+        result.error = *error;
+    return result;
 }
 
 const TargetCatalog::Entry* TargetCatalog::EntryOf(std::string_view name) const {

@@ -171,4 +171,31 @@ DataDocument DataDocument::Parse(std::string_view text, std::string displayName)
     return DataDocument(std::move(json), std::make_shared<const std::string>(std::move(displayName)));
 }
 
+namespace {
+
+std::optional<std::string> ReadGuarded(const std::string& displayName, const std::function<DataDocument()>& open,
+                                       const std::function<void(const DataField& root)>& read) {
+    try {
+        read(open().root());
+    } catch (const DataError& error) {
+        return std::string(error.what());
+    } catch (const std::exception& error) {
+        return displayName + ": " + error.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDataDocument(const std::filesystem::path& file,
+                                            const std::function<void(const DataField& root)>& read) {
+    const std::string name = file.filename().string();
+    return ReadGuarded(name, [&] { return DataDocument::Open(file, name); }, read);
+}
+
+std::optional<std::string> ReadDataDocument(std::string_view text, const std::string& displayName,
+                                            const std::function<void(const DataField& root)>& read) {
+    return ReadGuarded(displayName, [&] { return DataDocument::Parse(text, displayName); }, read);
+}
+
 }  // namespace vantor

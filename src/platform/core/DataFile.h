@@ -6,6 +6,7 @@
 // returned message (nothing throws across the loader's boundary).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -83,5 +84,12 @@ private:
     std::shared_ptr<const nlohmann::json> json_;
     std::shared_ptr<const std::string> name_;
 };
+
+// A loader's boundary: runs `read` over the document in `file` (called by its file name) or
+// in `text`, and returns the first problem as its message instead of throwing it.
+std::optional<std::string> ReadDataDocument(const std::filesystem::path& file,
+                                            const std::function<void(const DataField& root)>& read);
+std::optional<std::string> ReadDataDocument(std::string_view text, const std::string& displayName,
+                                            const std::function<void(const DataField& root)>& read);
 
 }  // namespace vantor
