@@ -141,7 +141,6 @@ TEST_F(OnlineBattle, TurnsFollowTheTurnNumberAndTheMasterShootsOnOddTurns) {
 }
 
 TEST_F(OnlineBattle, TheOtherDevicesFirstTurnWaitsForTheSceneToSettle) {
-    room = nullptr;
     // Created straight into turn 1 on the device that is not the master.
     auto* gc = StartOnline(false, 1);
     EXPECT_TRUE(GameController::isfirsttime);
