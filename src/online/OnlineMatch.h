@@ -27,6 +27,12 @@ public:
     virtual std::string RoomProperty(std::string_view key) const = 0;
     // A game event to the other players of the room, sent reliably.
     virtual void RaiseEvent(NetEventCode code, std::string_view content) = 0;
+
+    // The turn manager's view of the current turn, which the shooter's press gate reads.
+    // The defaults describe a turn nobody has played yet with time to spare.
+    virtual bool isFinishedByMe() const { return false; }
+    virtual bool isCompletedByAll() const { return false; }
+    virtual float remainingSecondsInTurn() const { return 1; }
 };
 
 }  // namespace vantor
