@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "content/AutoPlay.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Engine.h"
 #include "profile/PlayerDataManager.h"
@@ -25,6 +26,10 @@ void BootController::Start() {
     SecurePrefs::Init();
     PlayerDataManager::inter().Init();
     Zarn_AudioManager::inter();
+    if (AutoPlay::requested()) {
+        AutoPlay::Begin(engine());
+        return;
+    }
     spdlog::info("boot complete; opening the main menu");
     engine().scenes().LoadScene("Level");
 }

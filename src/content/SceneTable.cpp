@@ -2,6 +2,7 @@
 
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
+#include "content/MatchScene.h"
 #include "content/MenuStage.h"
 #include "content/ScrollListScene.h"
 #include "content/ShowcaseScene.h"
@@ -30,6 +31,8 @@ void SampleScene(Engine& engine, const Scene& scene) {
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
     scenes.Register("Level", BuildMenuStage);
+    // The ranges the levels name; each is a match scene.
+    for (const char* range : {"Scene01", "Scene02", "Scene03"}) scenes.Register(range, BuildMatchScene);
     scenes.Register("showcase", SampleScene<BuildShowcaseScene>);
     scenes.Register("uitest", SampleScene<BuildUiTestScene>);
     scenes.Register("uilist", SampleScene<BuildScrollListScene>);

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <spdlog/spdlog.h>
 #include <sys/resource.h>
 
+#include "content/AutoPlay.h"
 #include "content/GameContent.h"
 #include "content/SceneTable.h"
 #include "platform/app/DesktopWindow.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "folder for saved progress (default: the user's data folder)");
     cli.add_option("--resources", resourceDir, "folder of the game's art and sound (default: <executable's folder>/../resources)");
     cli.add_option("--scene", scene, "scene to start in");
+    std::string autoplay;
+    cli.add_option("--autoplay", autoplay,
+                   "let the computer play single-player level GROUP:LEVEL (e.g. 0:0), print the outcome as JSON and exit");
     cli.add_option("--width", windowOptions.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", windowOptions.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--gles", windowOptions.gles, "draw with OpenGL ES 3.0, as on a phone");
@@ -148,6 +153,14 @@ int main(int argc, char** argv) {
         return 4;
     }
     mark("content");
+    if (!autoplay.empty()) {
+        if (auto problem = vantor::AutoPlay::Request(autoplay)) {
+            std::fprintf(stderr, "vantor: %s\n", problem->c_str());
+            return 2;
+        }
+        // The match decides when the run ends.
+        if (!framesOpt->count()) run.frames = std::numeric_limits<std::int64_t>::max();
+    }
 
     if (!headless) vantor::SyncScreenToWindow(engine, *window);
     vantor::RegisterGameScenes(engine.scenes());

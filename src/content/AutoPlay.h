@@ -1,0 +1,29 @@
+#pragma once
+// The computer in the player's seat: `vantor --autoplay GROUP:LEVEL` boots, plays that
+// single-player level with the computer's self-aimed shots through the real controller,
+// shooter, bullet and targets, pays and saves as a player's game would, prints one JSON line
+// with the outcome on standard output and quits. For demos, soak tests and bots.
+// Thread: main thread only.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantor {
+
+class Engine;
+
+namespace AutoPlay {
+
+// Chooses the level ("0:0" = first level of the first chapter) from the loaded game data;
+// the reason when there is no such level.
+std::optional<std::string> Request(std::string_view spec);
+bool requested();
+// Forgets a request (tests).
+void Cancel();
+// From the boot, once the profile is loaded: the level goes into the match and its scene loads.
+void Begin(Engine& engine);
+// From a match scene's builder: the player that aims, fires and reports.
+void AddPlayer();
+
+}  // namespace AutoPlay
+}  // namespace vantor

@@ -1,0 +1,152 @@
+// The shooter's shot cycle driven by scripted pointer input on the game clock.
+#include <gtest/gtest.h>
+
+#include "ShooterTestSupport.h"
+
+namespace vantor::test {
+namespace {
+
+using S = PlayerStatus;
+
+class ShotCycle : public ShooterTest {
+protected:
+    void SetUp() override {
+        ShooterTest::SetUp();
+        shooter = StartShooter(MakeLevel(ShootingGameMode::Bullet));
+        ASSERT_NE(shooter, nullptr);
+        shooter->onFire.Subscribe([this](const FireData&) { ++fires; });
+    }
+    ShootingPlayerController* shooter = nullptr;
+    int fires = 0;
+};
+
+TEST_F(ShotCycle, TheFirstFrameLeavesLoadForWaitWithTheRifleInHand) {
+    EXPECT_EQ(shooter->status(), S::Wait);
+    ASSERT_NE(shooter->gunController(), nullptr);
+    EXPECT_EQ(shooter->gunController()->transform()->parent(), shooter->gunRoot.get());
+    EXPECT_TRUE(shooter->gunController()->bullet);
+}
+
+TEST_F(ShotCycle, APressOnTheInterfaceNeitherAimsNorTurnsTheView) {
+    engine().input().SetPointerOverUIHook([](Vector2) { return true; });
+    Press();
+    engine().input().QueuePointerMove({500, 480});
+    Seconds(2);
+    EXPECT_EQ(shooter->status(), S::Wait);
+    EXPECT_FALSE(shooter->isRotateView);
+    EXPECT_FLOAT_EQ(shooter->rotateViewX, 0);
+    EXPECT_EQ(fires, 0);
+}
+
+TEST_F(ShotCycle, ReleasingDuringTheRaiseCancelsItAndReleasingWhileAimingFires) {
+    Press();
+    EXPECT_EQ(shooter->status(), S::ToAim);
+    Seconds(1.0);
+    Release();
+    EXPECT_EQ(shooter->status(), S::Wait);
+    Seconds(2);
+    EXPECT_EQ(shooter->status(), S::Wait) << "the cancelled raise never reaches the aim";
+    EXPECT_EQ(fires, 0);
+
+    Press();
+    Seconds(1.5);  // the raise takes 1.4 s
+    EXPECT_EQ(shooter->status(), S::Aim);
+    Release();
+    EXPECT_EQ(fires, 1);
+    EXPECT_EQ(shooter->status(), S::BulletFly);
+    EXPECT_EQ(engine().time().timeScale(), ShootingPlayerController::kSlowMotion);
+    EXPECT_TRUE(shooter->fired);
+}
+
+TEST_F(ShotCycle, HoldingTheAimFiresWhenItsTimeIsUpAndTheGaugeFallsLinearly) {
+    Press();
+    Seconds(1.5);
+    ASSERT_EQ(shooter->status(), S::Aim);
+    EXPECT_NEAR(shooter->getAimValue(), 1, 0.01);
+    Seconds(10);
+    EXPECT_NEAR(shooter->getAimValue(), 0.5, 0.01);
+    EXPECT_EQ(fires, 0);
+    Seconds(10.1);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST_F(ShotCycle, AComputerShotRaisesForItselfThenFiresAfterItsAimTime) {
+    shooter->AIAim();
+    EXPECT_GE(shooter->aiAimTime, 2);
+    EXPECT_LE(shooter->aiAimTime, 7);
+    EXPECT_TRUE(shooter->isAIControl());
+    Seconds(1.7);
+    EXPECT_EQ(shooter->status(), S::Wait) << "the status is not changed until the raise ends";
+    Seconds(0.2);
+    EXPECT_EQ(shooter->status(), S::Aim);
+    Release();  // the finger plays no part in a computer's shot
+    EXPECT_EQ(fires, 0);
+    Seconds(shooter->aiAimTime + 0.1);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST_F(ShotCycle, AResetStopsTheRaiseAndPutsEverythingBack) {
+    Press();
+    Seconds(1.0);
+    shooter->ResetPlayer();
+    EXPECT_EQ(shooter->status(), S::Wait);
+    Seconds(2);
+    EXPECT_EQ(shooter->status(), S::Wait);
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    EXPECT_FLOAT_EQ(shooter->mainCamera()->fieldOfView(), shooter->standardField);
+    EXPECT_TRUE(shooter->gunRoot->gameObject()->activeSelf());
+}
+
+TEST_F(ShotCycle, AFinishedShotReloadsAndTheNextRoundEndsAnEmptyLevel) {
+    // The one bullet of the level: firing it and reloading ends the match.
+    controller->gamingData()->gameLevel->m_bulletLimit = 1;
+    Press();
+    Seconds(1.5);
+    Release();
+    ASSERT_EQ(fires, 1);
+    // The bullet flies its miss, the hit is shown, the rifle reloads.
+    Seconds(6);
+    EXPECT_EQ(shooter->status(), S::Wait);
+    EXPECT_EQ(controller->gamingData()->fireCount, 1);
+    EXPECT_TRUE(GameController::IsFinal(controller->gameStatus));
+}
+
+// Half the screen's width of drag, held still, turns the view 15.36 degrees a second on any
+// screen; the yaw stops at 40 and the pitch at -50 and 25.
+TEST_F(ShotCycle, DraggingTurnsTheViewAtTheSameRateOnEveryScreenWidthWithinItsClamps) {
+    for (const int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        shooter->ResetPlayer();
+        shooter->rotateViewX = shooter->rotateViewY = 0;
+        engine().screen().width = width;
+        engine().screen().height = width * 16 / 9;
+        const Vector2 start{static_cast<float>(width) / 4, 300};
+        Press(start);
+        engine().input().QueuePointerMove(start + Vector2(static_cast<float>(width) / 2, 0));
+        Frame();
+        const float before = shooter->rotateViewX;
+        Seconds(1);
+        EXPECT_NEAR(shooter->rotateViewX - before, 15.36f, 0.05f);
+        Seconds(3);
+        EXPECT_FLOAT_EQ(shooter->rotateViewX, ShootingPlayerController::kMaxYaw);
+        EXPECT_NEAR(shooter->transform()->localEulerAngles().y, 40, 0.01);
+        shooter->ResetPlayer();
+        Release(start);
+    }
+    struct Pitch {
+        float dy;
+        float limit;
+    };
+    for (const Pitch p : {Pitch{400, ShootingPlayerController::kMinPitch}, Pitch{-400, ShootingPlayerController::kMaxPitch}}) {
+        shooter->rotateViewX = shooter->rotateViewY = 0;
+        Press({270, 480});
+        engine().input().QueuePointerMove({270, 480 + p.dy});
+        Seconds(8);
+        EXPECT_FLOAT_EQ(shooter->rotateViewY, p.limit) << p.dy;
+        shooter->ResetPlayer();
+        Release({270, 480 + p.dy});
+    }
+}
+
+}  // namespace
+}  // namespace vantor::test
