@@ -11,6 +11,8 @@
 
 namespace vantor {
 
+class Camera;
+
 class MatchShooter : public ComponentLink<MatchShooter> {
 public:
     virtual ~MatchShooter() = default;
@@ -35,6 +37,14 @@ public:
     virtual void SetOnlineStatus(std::string_view status) = 0;
     // The turn changed: the local contestant has not fired in it yet.
     virtual void ClearFired() = 0;
+
+    // The shooter's three cameras (the range, the rifle, the scope's picture) and whether
+    // the current shot is aimed by the shooter itself. The scope reads them on its first
+    // frame; a shooter without them reads as none and as the player's own shot.
+    virtual Camera* mainCamera() const { return nullptr; }
+    virtual Camera* gunCamera() const { return nullptr; }
+    virtual Camera* redDotCamera() const { return nullptr; }
+    virtual bool isAIControl() const { return false; }
 };
 
 }  // namespace vantor
