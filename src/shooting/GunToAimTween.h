@@ -25,8 +25,16 @@ public:
     float playTime = 0.8f;
 
     void Update() override;
+    // Starts the raise towards `setCamera`; a playTime of zero or less puts the rifle up at
+    // once. Without a camera or a lens the rifle only turns to the aim angles.
     void Play(float setPlayTime, Camera* setCamera, Transform* setPoint, bool isAi);
+    // Back to the rest pose, raise stopped.
     void ResetPoses();
+
+private:
+    // The pose a share f of the way up; f = 1 is the aim pose exactly and ends the raise.
+    void Pose(float f);
+    double startedAt_ = 0;  // `time` at full precision, so the end lands on its frame
 };
 
 }  // namespace vantor

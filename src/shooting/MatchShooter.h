@@ -38,7 +38,9 @@ public:
     // The turn changed: the local contestant has not fired in it yet.
     virtual void ClearFired() = 0;
 
-    // The shooter's cameras (the scope follows them) and whether this shot aims by itself.
+    // The shooter's three cameras (the range, the rifle, the scope's picture) and whether
+    // the current shot is aimed by the shooter itself. The scope reads them on its first
+    // frame; a shooter without them reads as none and as the player's own shot.
     virtual Camera* mainCamera() const { return nullptr; }
     virtual Camera* gunCamera() const { return nullptr; }
     virtual Camera* redDotCamera() const { return nullptr; }

@@ -41,14 +41,20 @@ public:
     void Start() override;
     void OnEnable() override;
 
-    // Starts flying `fireData`. Called right after the rifle placed the copy.
+    // Starts flying `fireData`. Called right after the rifle placed the copy. A solution
+    // without points cannot be flown: it is booked as a miss at once.
     void Fire(const FireData& fireData);
 
 private:
+    // The tween's finish listener: ends the leg just flown and starts the next.
     void OnFinishing();
+    void Step();
+    // After the last leg: the last target registers, the shot is booked, the copy goes.
+    void EndFlight();
     void BulletMove(Vector3 fromPos, Vector3 toPos);
     void ShowBulletHoles(const Handle<ShootingTarget>& thisTarget, Vector3 hitPosition);
     bool listening_ = false;
+    bool legEnded_ = false;  // the leg just started is already over (no length, no tween)
 };
 
 }  // namespace vantor

@@ -2,6 +2,8 @@
 // A rifle (an arsenal item): where its muzzle and scope mount are, the bullet type it fires
 // and its sounds. Its object and everything under it draw on the gun layer (8), which only
 // the gun camera sees. Thread: main thread only.
+#include <cstdint>
+
 #include "framework/Zarn_AudioSetting.h"
 #include "match/FireData.h"
 #include "platform/core/Handle.h"
@@ -33,7 +35,9 @@ public:
     Handle<Transform> leftHandGrip;
     Handle<Transform> rightHandGrip;
 
+    // Puts the rifle on the gun layer, and again whenever something is mounted under it.
     void Awake() override;
+    void LateUpdate() override;
 
     // A copy of the bullet item at fireData.firePosition, facing the solution's first point,
     // flying it; nullptr for no solution or no bullet item.
@@ -41,6 +45,9 @@ public:
     void FireSound();
     void HideHand();
     void ShowHand();
+
+private:
+    std::uint64_t layeredVersion_ = 0;  // the world's structure when the layer was last set
 };
 
 }  // namespace vantor

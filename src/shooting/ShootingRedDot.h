@@ -33,14 +33,19 @@ public:
     Vector3 upRightPoint{0, 0, 0};
     Vector3 downLeftPoint{0, 0, 0};
 
+    // Puts the scope on the gun layer: only the rifle's camera draws it.
+    void Awake() override;
+    // Takes the shooter's cameras where none were handed over, and the lens's mesh.
     void Start() override;
+    // The scope's camera follows the main camera's place and zoom; the lens is remapped.
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
     // The lens mapping for the current cameras and lens pose (what Update writes): each
     // stored coordinate (u, v) becomes (ox + sx u, oy + sy v). `centred` puts the picture's
-    // middle on the lens, as during a computer's shot.
+    // middle on the lens, as during a computer's shot. Without the lens, the rifle's camera
+    // or the scope's camera, or with the lens on the camera itself, the stored coordinates.
     std::vector<Vector2> LensUvs(bool centred) const;
 };
 
