@@ -65,6 +65,7 @@ public:
         shooter->bottlePos = target->transform()->position();
         shooter->missshot = false;
         shooter->AIAim();
+        spdlog::info("autoplay: aiming at '{}' at {:.1f} s", target->name(), engine().time().time());
     }
 
 private:

@@ -282,6 +282,7 @@ void ShootingPlayerController::Update() {
                 // No bullet could be made (no bullet item): the shot still has to count.
                 spdlog::error("shooter: the shot has no bullet; it is scored without a flight");
                 if (Handle<GameController> gc = GameController::instance()) gc->Fired(fireData);
+                engine().time().timeScale(1);  // no flight to slow down for
                 SetStatus(PlayerStatus::ShowHitPos);
             } else if (currentFireBullet->isHit()) {
                 SetStatus(PlayerStatus::ShowHitPos);

@@ -49,6 +49,8 @@ protected:
         GameController::oPlayer->isready = true;
         return StartShooter(MakeLevel(ShootingGameMode::OnlineBattle));
     }
+
+public:
     TurnRoom* room = nullptr;
     WaitPanel* panel = nullptr;
 };

@@ -52,6 +52,9 @@ TEST_F(ShotCycle, ReleasingDuringTheRaiseCancelsItAndReleasingWhileAimingFires) 
     Seconds(1.5);  // the raise takes 1.4 s
     EXPECT_EQ(shooter->status(), S::Aim);
     Release();
+    EXPECT_EQ(shooter->status(), S::Fire);
+    EXPECT_EQ(fires, 0) << "the shot leaves on the frame after the release";
+    Frame();
     EXPECT_EQ(fires, 1);
     EXPECT_EQ(shooter->status(), S::BulletFly);
     EXPECT_EQ(engine().time().timeScale(), ShootingPlayerController::kSlowMotion);
@@ -75,7 +78,8 @@ TEST_F(ShotCycle, AComputerShotRaisesForItselfThenFiresAfterItsAimTime) {
     EXPECT_GE(shooter->aiAimTime, 2);
     EXPECT_LE(shooter->aiAimTime, 7);
     EXPECT_TRUE(shooter->isAIControl());
-    Seconds(1.7);
+    // 0.4 s before the lift, 0.7 s of lift, no zoom.
+    Seconds(1.0);
     EXPECT_EQ(shooter->status(), S::Wait) << "the status is not changed until the raise ends";
     Seconds(0.2);
     EXPECT_EQ(shooter->status(), S::Aim);
@@ -83,6 +87,8 @@ TEST_F(ShotCycle, AComputerShotRaisesForItselfThenFiresAfterItsAimTime) {
     EXPECT_EQ(fires, 0);
     Seconds(shooter->aiAimTime + 0.1);
     EXPECT_EQ(fires, 1);
+    EXPECT_EQ(shooter->fireData.firePosition, shooter->gunController()->firePosition->position())
+        << "a computer's shot leaves from the muzzle";
 }
 
 TEST_F(ShotCycle, AResetStopsTheRaiseAndPutsEverythingBack) {
@@ -103,6 +109,7 @@ TEST_F(ShotCycle, AFinishedShotReloadsAndTheNextRoundEndsAnEmptyLevel) {
     Press();
     Seconds(1.5);
     Release();
+    Frame();
     ASSERT_EQ(fires, 1);
     // The bullet flies its miss, the hit is shown, the rifle reloads.
     Seconds(6);
