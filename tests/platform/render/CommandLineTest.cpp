@@ -98,3 +98,32 @@ TEST(app_CommandLine, DamagedDesignerDataStopsTheGameNamingTheFileAndTheField) {
         << run.standardError;
     EXPECT_EQ(run.standardError.find("scene 'Level'"), std::string::npos) << "no menu over broken data";
 }
+
+TEST(app_CommandLine, TheComputerPlaysTheFirstLevelToItsEndAndTheCoinsCarryOver) {
+    TempDir folder;
+    auto play = [&] {
+        return RunProcess({GameExecutable().string(), "--headless", "--autoplay", "0:0", "--data-dir",
+                           (folder.Path() / "data").string(), "--seed", "7"},
+                          {});
+    };
+    const ProcessResult first = play();
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const nlohmann::json a = nlohmann::json::parse(first.standardOutput);
+    EXPECT_EQ(a["level"], "0:0");
+    EXPECT_EQ(a["status"], "LevelComplete") << first.standardOutput;
+    EXPECT_GE(a["stars"].get<int>(), 1);
+    EXPECT_GT(a["shots"].get<int>(), 0);
+    EXPECT_EQ(a["gold"].get<int>(), 1000 + a["bonusGold"].get<int>()) << "a fresh profile's 1000 coins and the bonus";
+
+    const ProcessResult second = play();
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const nlohmann::json b = nlohmann::json::parse(second.standardOutput);
+    EXPECT_EQ(b["gold"].get<int>(), a["gold"].get<int>() + b["bonusGold"].get<int>()) << "the first run's coins are still there";
+
+    const ProcessResult unknown = RunProcess({GameExecutable().string(), "--headless", "--autoplay", "7:99", "--data-dir",
+                                              (folder.Path() / "data").string()},
+                                             {});
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_NE(unknown.standardError.find("no level 7:99"), std::string::npos) << unknown.standardError;
+    EXPECT_EQ(unknown.standardOutput, "");
+}
