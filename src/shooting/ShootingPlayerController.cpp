@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "shooting/GunToAimTween.h"
 #include "shooting/ShooterHud.h"
+#include "shooting/ShooterPrefab.h"
 #include "shooting/ShootingBullet.h"
 #include "shooting/ShootingGun.h"
 #include "shooting/ShootingRedDot.h"
@@ -80,6 +81,13 @@ void ShootingPlayerController::Start() {
             gun->transform()->localPosition({0, 0, 0});
             gun->transform()->localRotation(Quaternion{1, 0, 0, 0});
             m_gunController = gun->GetComponent<ShootingGun>();
+            // The rifle rests at the hip until it is raised; a model without its own rest
+            // pose takes the shooter's.
+            if (!gun->GetComponent<GunToAimTween>()) {
+                auto* raise = gun->AddComponent<GunToAimTween>();
+                raise->m_startPosition = ShooterPrefab::kRifleRestPosition;
+                raise->m_startAngle = ShooterPrefab::kRifleRestAngle;
+            }
         }
     }
     if (ShootingGun* gun = gunController()) {
