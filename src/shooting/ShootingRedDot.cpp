@@ -131,16 +131,20 @@ void ShootingRedDot::LateUpdate() {
     // From now on the renderer draws the scope's camera into it every frame, before the
     // cameras that show it.
     if (redDotCamera) redDotCamera->targetTexture(rt);
-    if (lens)
-        if (Material* material = lens->material()) material->mainTexture(rt);
+    if (lens && lens->material()) {
+        // The lens's own copy of its material, kept so the picture can be taken off it even
+        // when the lens goes before the scope does.
+        lensMaterial_ = lens->sharedMaterial();
+        lensMaterial_->mainTexture(rt);
+    }
 }
 
 void ShootingRedDot::OnDestroy() {
     if (!rt) return;
     // Every match makes a scope: its picture must go with it, not stay on the camera.
     if (redDotCamera && redDotCamera->targetTexture() == rt) redDotCamera->targetTexture(nullptr);
-    if (lens)
-        if (Material* material = lens->material(); material && material->mainTexture() == rt) material->mainTexture(nullptr);
+    if (lensMaterial_ && lensMaterial_->mainTexture() == rt) lensMaterial_->mainTexture(nullptr);
+    lensMaterial_.reset();
     rt.reset();
 }
 

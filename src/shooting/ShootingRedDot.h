@@ -47,6 +47,9 @@ public:
     // middle on the lens, as during a computer's shot. Without the lens, the rifle's camera
     // or the scope's camera, or with the lens on the camera itself, the stored coordinates.
     std::vector<Vector2> LensUvs(bool centred) const;
+
+private:
+    std::shared_ptr<Material> lensMaterial_;  // the lens's material that shows `rt`
 };
 
 }  // namespace vantor

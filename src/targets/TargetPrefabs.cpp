@@ -1,6 +1,8 @@
 #include "targets/TargetPrefabs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <spdlog/spdlog.h>
 
@@ -81,6 +83,85 @@ void BuildStand(Transform* root, const TargetTemplate::Ring& ring, float boardRa
     // A rail under the board's lower edge ties them, where the shooter can see it.
     const float railY = std::max(bottom + kLegWidth, -boardRadius - 1.2f * kLegWidth);
     Part("Rail", at, MeshFactory::Cube({2 * legX + 2 * kLegWidth, kLegWidth, kLegDepth}), wood, {0, railY, behind});
+}
+
+// A broken bottle's glass: a few small pieces in the bottle's colour that burst out, tumble
+// and fall, fading over their last third and gone after kShardSeconds of the game clock.
+constexpr int kShardCount = 8;
+constexpr float kShardSeconds = 1.5f;
+constexpr float kShardGravity = -9.8f;  // units per second squared, along y
+
+class GlassShard final : public Component {
+public:
+    Vector3 velocity{0, 0, 0};
+    Vector3 spin{0, 0, 0};  // degrees per second about the shard's own axes
+    float alpha = 1;        // the glass's own, before fading
+    float age = 0;
+
+    void Update() override {
+        const float dt = engine().time().deltaTime();
+        age += dt;
+        velocity.y += kShardGravity * dt;
+        Transform* t = transform();
+        t->position(t->position() + velocity * dt);
+        t->Rotate(spin * dt, Space::Self);
+        const float fadeTime = kShardSeconds / 3;
+        const float left = std::clamp((kShardSeconds - age) / fadeTime, 0.0f, 1.0f);
+        if (auto* renderer = GetComponent<MeshRenderer>(); renderer && renderer->sharedMaterial()) {
+            Color c = renderer->sharedMaterial()->color();
+            c.a = alpha * left;
+            renderer->sharedMaterial()->color(c);
+        }
+    }
+};
+
+// A thin irregular triangle, faced on both sides so it shows as it tumbles.
+std::shared_ptr<Mesh> ShardMesh(Random& random, float size) {
+    Vector3 corner[3];
+    for (int k = 0; k < 3; ++k) {
+        const float angle = glm::radians(120.0f * static_cast<float>(k) + random.Range(-25.0f, 25.0f));
+        const float r = size * random.Range(0.5f, 1.0f);
+        corner[k] = {r * std::cos(angle), r * std::sin(angle), 0};
+    }
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 n = glm::normalize(glm::cross(corner[1] - corner[0], corner[2] - corner[0]));
+    const int order[2][3] = {{0, 1, 2}, {0, 2, 1}};
+    for (int side = 0; side < 2; ++side)
+        for (const int k : order[side]) {
+            mesh->vertices.push_back(corner[k]);
+            mesh->normals.push_back(side == 0 ? n : -n);
+            mesh->uv.push_back({0.5f + corner[k].x / (2 * size), 0.5f + corner[k].y / (2 * size)});
+            mesh->triangles.push_back(static_cast<int>(mesh->triangles.size()));
+        }
+    return mesh;
+}
+
+void BreakIntoShards(const ShootingTarget& bottle, const TargetTemplate::Shape& shape) {
+    World& world = bottle.gameObject()->world();
+    const Transform& at = *bottle.transform();
+    const Vector3 centre = at.TransformPoint({0, 0.35f * shape.height, 0});
+    const float scale = std::max({at.lossyScale().x, at.lossyScale().y, at.lossyScale().z});
+    // The pieces' own generator: how glass flies must not move the game's draws (the wind,
+    // the computer's aim) along.
+    Random random(static_cast<std::uint32_t>(bottle.instanceId() * 2654435761u) ^
+                  static_cast<std::uint32_t>(world.engine().time().frameCount()));
+    for (int i = 0; i < kShardCount; ++i) {
+        GameObject* go = world.CreateGameObject("GlassShard");
+        go->transform()->position(centre + scale * shape.height * 0.15f * random.insideUnitSphere());
+        go->transform()->localEulerAngles({random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0});
+        go->AddComponent<MeshFilter>()->mesh(ShardMesh(random, scale * shape.height * random.Range(0.06f, 0.12f)));
+        auto material = std::make_shared<Material>("glass-shard", "Legacy Shaders/Transparent/Diffuse");
+        material->color(shape.glassColor);
+        material->SetFloat("_Glossiness", 0.85f);
+        go->AddComponent<MeshRenderer>()->sharedMaterial(std::move(material));
+        auto* shard = go->AddComponent<GlassShard>();
+        shard->alpha = shape.glassColor.a;
+        // Out and up, and on down the range the way the bullet was going.
+        const Vector2 out = random.insideUnitCircle();
+        shard->velocity = {out.x * 2.2f, random.Range(1.0f, 2.6f), out.y * 1.6f + random.Range(0.2f, 1.2f)};
+        shard->spin = {random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f)};
+        world.Destroy(go, kShardSeconds);
+    }
 }
 
 void AddCap(Transform* root, const TargetTemplate::Shape& shape, const std::vector<Vector2>& profile) {
@@ -172,6 +253,13 @@ GameObject* BuildBottle(const TargetTemplate& data, const Prefab& bulletHole, co
     root->AddComponent<MeshRenderer>()->sharedMaterial(std::move(material));
     root->AddComponent<MeshCollider>()->sharedMesh = glass;
     if (shape.capColor) AddCap(root->transform(), shape, unit);
+    if (data.isHitDestroy) {
+        // Breaking is its hit: the pieces fly besides the template's burst of particles.
+        const Handle<ShootingTarget> self = target;
+        target->m_onHit.Subscribe(self, [self, shape] {
+            if (const ShootingTarget* bottle = self.get()) BreakIntoShards(*bottle, shape);
+        });
+    }
     return root;
 }
 
