@@ -7,20 +7,12 @@
 #include "ShooterTestSupport.h"
 #include "platform/core/Collider.h"
 #include "profile/PlayerDataManager.h"
-#include "targets/TargetCatalog.h"
 
 namespace vantor::test {
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(VANTOR_RESOURCE_DIR) / "Data";
-
 class FireSolution : public ShooterTest {
 protected:
-    void SetUp() override {
-        ShooterTest::SetUp();
-        catalog = TargetCatalog::Load(kData);
-        ASSERT_TRUE(catalog) << catalog.error;
-    }
     ShootingPlayerController* Start(float windResistance = 0, ShootingGameMode mode = ShootingGameMode::Bullet) {
         ShootingPlayerController* s = StartShooter(MakeLevel(mode), windResistance);
         origin = s->mainCamera()->transform()->position();
@@ -28,11 +20,9 @@ protected:
     }
     // A copy of template `name` centred on the line of sight `distance` ahead.
     ShootingTarget* Place(const char* name, float distance, Vector3 offset = {0, 0, 0}) {
-        GameObject* go = Instantiate(*catalog.catalog->Find(name));
-        go->transform()->position(origin + Vector3(0, 0, distance) + offset);
-        return go->GetComponent<ShootingTarget>();
+        GameObject* go = PlaceTarget(name, origin + Vector3(0, 0, distance) + offset);
+        return go ? go->GetComponent<ShootingTarget>() : nullptr;
     }
-    TargetCatalogLoad catalog;
     Vector3 origin{0, 0, 0};
 };
 

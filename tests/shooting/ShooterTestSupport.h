@@ -3,7 +3,7 @@
 // a rifle and a bullet built in code (no models) so the shot cycle runs as in a match.
 #include <memory>
 
-#include "framework/Zarn_PositionTween.h"
+#include "ShootingTestSupport.h"
 #include "match/MatchTestSupport.h"
 #include "shooting/ShooterPrefab.h"
 #include "shooting/ShootingBullet.h"
@@ -14,15 +14,10 @@ namespace vantor::test {
 
 // A bullet item of the given wind resistance (percent), as an asset object.
 inline GameObject* BulletAsset(float windResistance) {
-    return Engine::current().assets().Add(Prefab{"TestBullet", [windResistance](Transform* parent) {
-        GameObject* go = Engine::current().world().CreateGameObject("TestBullet", parent);
-        auto* tween = go->AddComponent<Zarn_PositionTween>();
-        tween->playType = Zarn_PlayType::One;
-        tween->awakePlay = false;
-        tween->isLocal = false;
-        auto* bullet = go->AddComponent<ShootingBullet>();
-        bullet->windResistance.value = windResistance;
-        bullet->tween = tween;
+    const Prefab item = BulletItem();
+    return Engine::current().assets().Add(Prefab{item.name, [item, windResistance](Transform* parent) {
+        GameObject* go = item.build(parent);
+        go->GetComponent<ShootingBullet>()->windResistance.value = windResistance;
         return go;
     }});
 }
