@@ -21,6 +21,10 @@ namespace {
 // The board's and the collider's roundness; the rings have their own sampling.
 constexpr int kBoardSegments = 64;
 constexpr int kBottleSegments = 24;
+// A shot only asks whether it struck the bottle (a bottle scores its fixed points anywhere),
+// so bullets meet a coarse copy of the glass: a ray through a row of bottles stays cheap.
+constexpr int kBottleColliderSegments = 6;
+constexpr std::size_t kBottleColliderProfilePoints = 4;
 // Wood of the stand, in world units.
 constexpr float kLegWidth = 0.06f, kLegDepth = 0.045f;
 // Glyph edges are kept where the atlas is at least half covered, so the labels stay crisp
@@ -171,6 +175,15 @@ void AddCap(Transform* root, const TargetTemplate::Shape& shape, const std::vect
          {0, mouth.y + capHeight / 2 - 0.01f * shape.height, 0});
 }
 
+// The profile's first and last points and evenly spaced ones between them.
+std::vector<Vector2> CoarseProfile(const std::vector<Vector2>& profile) {
+    if (profile.size() <= kBottleColliderProfilePoints) return profile;
+    std::vector<Vector2> coarse;
+    for (std::size_t i = 0; i < kBottleColliderProfilePoints; ++i)
+        coarse.push_back(profile[i * (profile.size() - 1) / (kBottleColliderProfilePoints - 1)]);
+    return coarse;
+}
+
 }  // namespace
 
 const std::vector<Vector2>& BottleProfile(BottleShape shape) {
@@ -251,7 +264,7 @@ GameObject* BuildBottle(const TargetTemplate& data, const Prefab& bulletHole, co
     material->SetFloat("_Glossiness", 0.85f);
     root->AddComponent<MeshFilter>()->mesh(glass);
     root->AddComponent<MeshRenderer>()->sharedMaterial(std::move(material));
-    root->AddComponent<MeshCollider>()->sharedMesh = glass;
+    root->AddComponent<MeshCollider>()->sharedMesh = MeshFactory::Lathe(CoarseProfile(profile), kBottleColliderSegments);
     if (shape.capColor) AddCap(root->transform(), shape, unit);
     if (data.isHitDestroy) {
         // Breaking is its hit: the pieces fly besides the template's burst of particles.

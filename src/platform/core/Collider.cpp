@@ -110,6 +110,23 @@ bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit)
     return true;
 }
 
+const std::vector<MeshCollider::Triangle>& MeshCollider::Triangles() {
+    const Mesh* mesh = sharedMesh.get();
+    if (mesh == cachedMesh_ && mesh->version == cachedVersion_) return triangles_;
+    triangles_.clear();
+    const auto& v = mesh->vertices;
+    const auto& tri = mesh->triangles;
+    const auto inRange = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); };
+    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+        if (!inRange(tri[i]) || !inRange(tri[i + 1]) || !inRange(tri[i + 2])) continue;
+        const Vector3 a = v[static_cast<std::size_t>(tri[i])];
+        triangles_.push_back({a, v[static_cast<std::size_t>(tri[i + 1])] - a, v[static_cast<std::size_t>(tri[i + 2])] - a});
+    }
+    cachedMesh_ = mesh;
+    cachedVersion_ = mesh->version;
+    return triangles_;
+}
+
 bool MeshCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
     if (!sharedMesh) return false;
     Matrix4x4 w2l;
@@ -117,18 +134,13 @@ bool MeshCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
     // Testing in local space keeps the mesh's own winding, so mirroring the object does not
     // turn its faces inside out, and it spares transforming every vertex.
     const LocalRay r = ToLocal(w2l, ray);
-    const auto& v = sharedMesh->vertices;
-    const auto& tri = sharedMesh->triangles;
-    const auto inRange = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); };
-
     float best = maxDistance;
     Vector3 bestNormal(0);
     bool found = false;
-    for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
-        if (!inRange(tri[i]) || !inRange(tri[i + 1]) || !inRange(tri[i + 2])) continue;
-        const Vector3 a = v[static_cast<std::size_t>(tri[i])];
-        const Vector3 e1 = v[static_cast<std::size_t>(tri[i + 1])] - a;
-        const Vector3 e2 = v[static_cast<std::size_t>(tri[i + 2])] - a;
+    for (const Triangle& tr : Triangles()) {
+        const Vector3& a = tr.a;
+        const Vector3& e1 = tr.e1;
+        const Vector3& e2 = tr.e2;
         // Moeller-Trumbore. det = -dot(direction, cross(e1, e2)): positive exactly for a front
         // face, so back faces and rays along the plane drop out here.
         const Vector3 p = glm::cross(r.direction, e2);

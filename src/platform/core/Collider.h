@@ -3,7 +3,9 @@
 // (position, rotation and scale). Ray casts go through Physics (Physics.h), which skips
 // disabled colliders, inactive objects and masked-out layers; Collider::Raycast itself is
 // pure geometry against this one shape.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Component.h"
@@ -54,6 +56,17 @@ public:
     std::shared_ptr<Mesh> sharedMesh;
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) override;
+
+private:
+    // The mesh's valid triangles as a corner and two edges, rebuilt when the mesh changes:
+    // a shot walks every triangle of every collider on its line, so the walk stays lean.
+    struct Triangle {
+        Vector3 a, e1, e2;
+    };
+    const std::vector<Triangle>& Triangles();
+    std::vector<Triangle> triangles_;
+    const Mesh* cachedMesh_ = nullptr;
+    std::uint64_t cachedVersion_ = 0;
 };
 
 }  // namespace vantor
