@@ -333,3 +333,21 @@ TEST(Physics, BadMeshDataIsSkippedNotRead) {
     EXPECT_EQ(hit.collider, broken);
     EXPECT_NEAR(hit.distance, 4, 1e-4f);
 }
+
+TEST(Physics, AMeshChangedInPlaceIsHitWhereItNowIs) {
+    Engine engine;
+    MeshCollider* quad = QuadCollider("quad", {0, 0, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0.3f, 0.2f, 0}, Vector3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4, 1e-4f);
+    // Pushed 1 back and its version bumped, as every mesh edit does.
+    for (Vector3& v : quad->sharedMesh->vertices) v.z += 1;
+    ++quad->sharedMesh->version;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0.3f, 0.2f, 0}, Vector3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5, 1e-4f);
+    // Another mesh in its place.
+    quad->sharedMesh = std::make_shared<Mesh>(*quad->sharedMesh);
+    for (Vector3& v : quad->sharedMesh->vertices) v.z += 1;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0.3f, 0.2f, 0}, Vector3{0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6, 1e-4f);
+}
