@@ -24,6 +24,7 @@ namespace {
 struct PendingLevel {
     std::string spec;
     std::shared_ptr<GameLevel> level;
+    AutoPlay::Style style = AutoPlay::Style::Computer;
 };
 
 std::optional<PendingLevel>& Pending() {
@@ -46,7 +47,12 @@ const char* StatusName(GameController::GameStatus status) {
 // the outcome when the match ends.
 class AutoPlayer final : public Component {
 public:
+    // The player's style: how long the finger waits before it presses, and holds the aim.
+    static constexpr float kPressAfter = 0.5f;
+    static constexpr float kHoldAim = 2.5f;
+
     std::string spec;
+    AutoPlay::Style style = AutoPlay::Style::Computer;
 
     void Update() override {
         Handle<GameController> gc = GameController::instance();
@@ -57,7 +63,12 @@ public:
         }
         if (gc->gameStatus != GameController::GameStatus::Gaming) return;
         Handle<ShootingPlayerController> shooter = ShootingPlayerController::instance();
-        if (!shooter || shooter->status() != PlayerStatus::Wait || shooter->isAIControl()) return;
+        if (!shooter) return;
+        if (style == AutoPlay::Style::Player) {
+            PlayLikeAPlayer(*shooter);
+            return;
+        }
+        if (shooter->status() != PlayerStatus::Wait || shooter->isAIControl()) return;
         GameObject* target = ChooseTarget(*shooter);
         if (!target) return;  // nothing in view yet (a spawning range): wait for one
         shooter->temp = target;
@@ -69,6 +80,32 @@ public:
     }
 
 private:
+    // A finger on the middle of the screen: press, hold while the rifle comes up and the aim
+    // settles, release to fire; the view stays where it is.
+    void PlayLikeAPlayer(ShootingPlayerController& shooter) {
+        PointerInput& input = engine().input();
+        const Screen& screen = engine().screen();
+        const Vector2 middle{static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2};
+        const float now = engine().time().time();
+        if (shooter.status() == PlayerStatus::Wait && !pressed_) {
+            if (waitSince_ < 0) waitSince_ = now;
+            if (now - waitSince_ < kPressAfter) return;
+            input.QueuePointerDown(middle);
+            pressed_ = true;
+            spdlog::info("autoplay: pressing at {:.1f} s", now);
+        } else if (shooter.status() == PlayerStatus::Aim && pressed_ && now - shooter.aimStartTime >= kHoldAim) {
+            input.QueuePointerUp(middle);
+            pressed_ = false;
+            waitSince_ = -1;
+        } else if (shooter.status() == PlayerStatus::Wait && pressed_ && !input.GetMouseButton()) {
+            pressed_ = false;  // the press was refused or cancelled
+            waitSince_ = -1;
+        }
+    }
+
+    bool pressed_ = false;
+    float waitSince_ = -1;
+
     // A bottle if one stands, else the ring target nearest the middle of the view.
     GameObject* ChooseTarget(ShootingPlayerController& shooter) const {
         if (shooter.temp && shooter.temp->activeInHierarchy() && shooter.temp->CompareTag("bottle")) return shooter.temp.get();
@@ -111,7 +148,7 @@ private:
 
 }  // namespace
 
-std::optional<std::string> AutoPlay::Request(std::string_view spec) {
+std::optional<std::string> AutoPlay::Request(std::string_view spec, Style style) {
     const std::size_t colon = spec.find(':');
     const auto group = colon == std::string_view::npos ? std::nullopt : ParseIndex(spec.substr(0, colon));
     const auto index = colon == std::string_view::npos ? std::nullopt : ParseIndex(spec.substr(colon + 1));
@@ -121,7 +158,7 @@ std::optional<std::string> AutoPlay::Request(std::string_view spec) {
     GameLevelGroup* chapter = manager ? manager->GetGroup(*group) : nullptr;
     std::shared_ptr<GameLevel> level = chapter ? chapter->GetLevel(*index) : nullptr;
     if (!level) return "there is no level " + std::string(spec) + " to play";
-    Pending() = PendingLevel{std::string(spec), std::move(level)};
+    Pending() = PendingLevel{std::string(spec), std::move(level), style};
     return std::nullopt;
 }
 
@@ -140,7 +177,9 @@ void AutoPlay::Begin(Engine& engine) {
 
 void AutoPlay::AddPlayer() {
     if (!Pending()) return;
-    GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>()->spec = Pending()->spec;
+    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    player->spec = Pending()->spec;
+    player->style = Pending()->style;
 }
 
 }  // namespace vantor

@@ -14,9 +14,14 @@ class Engine;
 
 namespace AutoPlay {
 
+// Computer: the computer's self-aimed shots. Player: a finger on the middle of the screen
+// that presses, holds the scope up for a moment and releases, as a player does (demos,
+// screenshots of the aim and the bullet chase).
+enum class Style { Computer, Player };
+
 // Chooses the level ("0:0" = first level of the first chapter) from the loaded game data;
 // the reason when there is no such level.
-std::optional<std::string> Request(std::string_view spec);
+std::optional<std::string> Request(std::string_view spec, Style style = Style::Computer);
 bool requested();
 // Forgets a request (tests).
 void Cancel();

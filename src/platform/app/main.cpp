@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     std::string autoplay;
     cli.add_option("--autoplay", autoplay,
                    "let the computer play single-player level GROUP:LEVEL (e.g. 0:0), print the outcome as JSON and exit");
+    bool autoplayAsPlayer = false;
+    cli.add_flag("--autoplay-as-player", autoplayAsPlayer,
+                 "with --autoplay: press, hold the scope up and release like a player instead of the computer's aim");
     cli.add_option("--width", windowOptions.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", windowOptions.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--gles", windowOptions.gles, "draw with OpenGL ES 3.0, as on a phone");
@@ -154,7 +157,8 @@ int main(int argc, char** argv) {
     }
     mark("content");
     if (!autoplay.empty()) {
-        if (auto problem = vantor::AutoPlay::Request(autoplay)) {
+        const auto style = autoplayAsPlayer ? vantor::AutoPlay::Style::Player : vantor::AutoPlay::Style::Computer;
+        if (auto problem = vantor::AutoPlay::Request(autoplay, style)) {
             std::fprintf(stderr, "vantor: %s\n", problem->c_str());
             return 2;
         }
