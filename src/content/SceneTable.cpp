@@ -1,5 +1,6 @@
 #include "content/SceneTable.h"
 
+#include "content/ArmsViewScene.h"
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
 #include "content/MatchScene.h"
@@ -36,6 +37,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("showcase", SampleScene<BuildShowcaseScene>);
     scenes.Register("uitest", SampleScene<BuildUiTestScene>);
     scenes.Register("uilist", SampleScene<BuildScrollListScene>);
+    scenes.Register("armsview", SampleScene<BuildArmsViewScene>);
 }
 
 }  // namespace vantor
