@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "shooting/GunToAimTween.h"
+#include "shooting/ShooterArms.h"
 #include "shooting/ShooterHud.h"
 #include "shooting/ShooterPrefab.h"
 #include "shooting/ShootingBullet.h"
@@ -101,6 +102,9 @@ void ShootingPlayerController::Start() {
             }
         }
         gun->bullet = bulletTemplate;
+        // The arms hang from the gun camera and hold the rifle wherever it goes.
+        if (Camera* view = gunCamera(); view && (gun->leftHandGrip || gun->rightHandGrip))
+            ShooterArms::Build(view->transform(), gun->leftHandGrip.get(), gun->rightHandGrip.get());
     } else {
         spdlog::error("shooter: no rifle to hold; shots cannot be fired");
     }
