@@ -1,5 +1,6 @@
 #include "content/SceneTable.h"
 
+#include "content/AimViewScene.h"
 #include "content/ArmsViewScene.h"
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
@@ -38,6 +39,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("uitest", SampleScene<BuildUiTestScene>);
     scenes.Register("uilist", SampleScene<BuildScrollListScene>);
     scenes.Register("armsview", SampleScene<BuildArmsViewScene>);
+    scenes.Register("aimview", SampleScene<BuildAimViewScene>);
 }
 
 }  // namespace vantor
