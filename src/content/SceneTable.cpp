@@ -1,5 +1,6 @@
 #include "content/SceneTable.h"
 
+#include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
 #include "content/MenuStage.h"
@@ -33,6 +34,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("showcase", SampleScene<BuildShowcaseScene>);
     scenes.Register("uitest", SampleScene<BuildUiTestScene>);
     scenes.Register("uilist", SampleScene<BuildScrollListScene>);
+    scenes.Register("arsenalview", SampleScene<BuildArsenalViewScene>);
+    scenes.Register("arsenalhold", SampleScene<BuildArsenalHoldScene>);
 }
 
 }  // namespace vantor
