@@ -16,7 +16,16 @@ void BulletTrail::OnEnable() {
 void BulletTrail::LateUpdate() {
     const float now = engine().time().time();
     const Vector3 here = transform()->position();
-    if (samples_.empty() || glm::length(here - samples_.front().position) >= minSpacing) samples_.push_front({here, now});
+    // The newest sample follows the bullet until it is minSpacing past the one before; one
+    // that stands still keeps its time, so the streak runs out behind a bullet that stopped.
+    if (samples_.empty()) {
+        samples_.push_front({here, now});
+    } else if (here != samples_.front().position) {
+        if (samples_.size() >= 2 && glm::length(here - samples_[1].position) < minSpacing)
+            samples_.front() = {here, now};
+        else
+            samples_.push_front({here, now});
+    }
 
     // Keep one point older than the cut, so the tail can be placed exactly at it.
     const float cut = now - lifetime;
