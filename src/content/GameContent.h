@@ -1,8 +1,9 @@
 #pragma once
 // The designers' data the whole game shares: the target templates, the arrangements that
-// place them and the levels that use those, read together from <resources>/Data at start-up
-// and checked before anything is played. The game does not start without it, so the rest of
-// the game can count on every level naming arrangements and templates that exist.
+// place them, the levels that use those, and the arsenal's guns, scopes and bullets, read
+// together from <resources>/Data at start-up and checked before anything is played. The
+// game does not start without it, so the rest of the game can count on every level naming
+// arrangements and templates that exist, and on every item having a model.
 //
 // Process-wide because levels are plain data that outlive scenes (the level select hands a
 // level to the match scene). Thread: main thread only.
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "shooting/ArsenalCatalog.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
 #include "targets/TargetCatalog.h"
@@ -19,9 +21,9 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements and levels from `dataDir`. On the first problem returns its
-    // message, naming the file and the field ("levels.json: groups[0].levels[2].starScores:
-    // ..."), and leaves what was current before in place.
+    // Reads targets, arrangements, levels and the arsenal from `dataDir`. On the first
+    // problem returns its message, naming the file and the field ("levels.json:
+    // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
     // nullptr until a Load succeeds.
     static const GameContent* current();
@@ -31,6 +33,7 @@ public:
     const TargetCatalog& targets() const { return *targets_; }
     const ArrangementCatalog& arrangements() const { return arrangements_; }
     const LevelCatalog& levels() const { return levels_; }
+    const ArsenalCatalog& arsenal() const { return arsenal_; }
 
 private:
     GameContent() = default;
@@ -40,6 +43,7 @@ private:
     std::optional<TargetCatalog> targets_;
     ArrangementCatalog arrangements_;
     LevelCatalog levels_;
+    ArsenalCatalog arsenal_;
 };
 
 }  // namespace vantor

@@ -2,6 +2,7 @@
 
 #include "content/AimViewScene.h"
 #include "content/ArmsViewScene.h"
+#include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
 #include "content/MatchScene.h"
@@ -40,6 +41,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("uilist", SampleScene<BuildScrollListScene>);
     scenes.Register("armsview", SampleScene<BuildArmsViewScene>);
     scenes.Register("aimview", SampleScene<BuildAimViewScene>);
+    scenes.Register("arsenalview", SampleScene<BuildArsenalViewScene>);
+    scenes.Register("arsenalhold", SampleScene<BuildArsenalHoldScene>);
 }
 
 }  // namespace vantor

@@ -8,12 +8,19 @@
 //
 //   {"version": 1,
 //    "guns": [{"name": "Gun_Ranger", "model": "ranger", "price": 0, "unlock": true,
-//              "icon": "Textures/icon_gun_ranger", "bullet": "Bullet_Standard",
+//              "icon": "UI/Gun/gun_01", "bullet": "Bullet_Standard",
+//              "fireSound": "Sound/shot", "loadSound": "Sound/reload",
 //              "property": {"value": 40, "name": "Power", "description": "...",
 //                           "icon": "...", "valueIcon": "..."}}],
-//    "redDots": [...], "bullets": [...]}
+//    "redDots": [{... "model": "reddot" ...}],
+//    "bullets": [{... "model": "standard", "flySound": "Sound/bullet_fly",
+//                 "hitSound": "Sound/target_hit" ...}]}
 //
-// Failures are values: "arsenal.json: guns[1].price: must be ..." ; what was loaded stays.
+// Names are letters, digits and '_' (they end up in preference keys), unique across the
+// three lists; models are ShooterModels names of the entry's kind; prices are 0 or more;
+// property values are percentages (0..100); icons and sounds are resource paths, looked up
+// when an item is built (a missing one leaves that icon or sound empty, with a log line).
+// Failures are values: "arsenal.json: guns[1].price: must be ..."; what was loaded stays.
 // Thread: main thread only.
 #include <filesystem>
 #include <optional>
@@ -34,6 +41,8 @@ struct ArsenalEntry {
     bool unlock = false;
     std::string icon;       // sprite resource
     std::string bullet;     // guns: the bullet item they fire by default
+    std::string fireSound, loadSound;  // guns: the shot, and the bolt worked as it is raised
+    std::string flySound, hitSound;    // bullets: the whoosh of the flight, the impact
     float propertyValue = 0;
     std::string propertyName, propertyDescription, propertyIcon, propertyValueIcon;
     Prefab prefab;  // builds the item object with its component and model

@@ -10,6 +10,7 @@
 
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Math.h"
 
 namespace vantor {
 
@@ -25,6 +26,10 @@ struct GunParts {
     Handle<Transform> hand;            // the hand model shown with the rifle
     Handle<Transform> leftHandGrip;    // fore-end and pistol grip: the arms' goals
     Handle<Transform> rightHandGrip;
+    // Where the rifle rests at the hip, in the space of the shooter's "Gun" object (which
+    // sits at the gun camera): low in the view, the muzzle turned in towards its centre.
+    Vector3 restPosition{0, 0, 0};
+    Vector3 restAngle{0, 0, 0};
 };
 
 struct ScopeParts {
@@ -41,8 +46,10 @@ const std::vector<std::string>& GunModelNames();
 const std::vector<std::string>& ScopeModelNames();
 const std::vector<std::string>& BulletModelNames();
 
-// Build `model` under `root` (its children and renderers); an unknown name builds nothing
-// and returns empty parts (the loader refuses such data first).
+// Build `model` under `root` (its children and renderers) and put `root` and everything
+// under it on the gun layer; an unknown name builds nothing and returns empty parts (the
+// loader refuses such data first). Each build makes its own materials, so a scope may give
+// its lens a picture without touching any other copy.
 GunParts BuildGun(std::string_view model, GameObject* root);
 ScopeParts BuildScope(std::string_view model, GameObject* root);
 void BuildBullet(std::string_view model, GameObject* root);

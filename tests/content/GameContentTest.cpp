@@ -137,6 +137,8 @@ TEST_F(ContentTest, ADamagedFileIsRefusedByNameAndFieldAndTheLastGoodContentStay
         {"falling thresholds", "levels.json", [](Json& d) { d["groups"][0]["levels"][0]["starScores"] = {30, 20, 10}; },
          "levels.json: groups[0].levels[0].starScores"},
         {"a missing file", "levels.json", nullptr, "levels.json: "},
+        {"a rifle firing no known bullet", "arsenal.json", [](Json& d) { d["guns"][0]["bullet"] = "Bullet_Nowhere"; },
+         "arsenal.json: guns[0].bullet: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
