@@ -1,9 +1,11 @@
 #include "content/MatchScene.h"
 
 #include "content/AutoPlay.h"
+#include "content/GameContent.h"
 #include "content/RangeDressing.h"
 #include "match/GameController.h"
 #include "platform/core/Core.h"
+#include "shooting/ArsenalCatalog.h"
 #include "shooting/ShooterPrefab.h"
 
 namespace vantor {
@@ -11,6 +13,24 @@ namespace vantor {
 namespace {
 
 constexpr Vector3 kSunTravel{0.55f, -0.6f, 0.55f};
+
+// The arsenal choice the player stored (an index into each list), where the menu has not
+// put one into the match already; an index the lists no longer reach takes entry 0.
+void EquipStoredChoice() {
+    const GameContent* content = GameContent::current();
+    if (!content) return;
+    const ArsenalCatalog& arsenal = content->arsenal();
+    PreferenceStore& prefs = Engine::current().prefs();
+    auto pick = [&](const char* key, GameObject* (ArsenalCatalog::*asset)(int) const) {
+        GameObject* chosen = (arsenal.*asset)(prefs.GetInt(key, 0));
+        return chosen ? chosen : (arsenal.*asset)(0);
+    };
+    if (!GameController::selectedGun) GameController::selectedGun = pick("PlayerChooseGunID", &ArsenalCatalog::GunAsset);
+    if (!GameController::selectedRedDot)
+        GameController::selectedRedDot = pick("PlayerChooseSnipeMirrorID", &ArsenalCatalog::RedDotAsset);
+    if (!GameController::selectedBullet)
+        GameController::selectedBullet = pick("PlayerChooseBulletID", &ArsenalCatalog::BulletAsset);
+}
 
 }  // namespace
 
@@ -20,6 +40,7 @@ void BuildMatchScene(Engine&, const Scene&) {
     range::BuildRopes();
     range::BuildLeaves();
 
+    EquipStoredChoice();
     GameObject* go = GameObject::Create("GameController");
     // Configured before it wakes: Awake builds the match from these.
     go->SetActive(false);

@@ -104,7 +104,7 @@ void ShootingPlayerController::Start() {
         gun->bullet = bulletTemplate;
         // The arms hang from the gun camera and hold the rifle wherever it goes.
         if (Camera* view = gunCamera(); view && (gun->leftHandGrip || gun->rightHandGrip))
-            ShooterArms::Build(view->transform(), gun->leftHandGrip.get(), gun->rightHandGrip.get());
+            arms_ = ShooterArms::Build(view->transform(), gun->leftHandGrip.get(), gun->rightHandGrip.get());
     } else {
         spdlog::error("shooter: no rifle to hold; shots cannot be fired");
     }
@@ -150,6 +150,7 @@ void ShootingPlayerController::ResetPlayer() {
         cam->transform()->localRotation(Quaternion{1, 0, 0, 0});
     }
     if (gunRoot) gunRoot->gameObject()->SetActive(true);
+    if (arms_) arms_->SetActive(true);
     if (Camera* cam = gunCamera()) {
         StopRuntime(RuntimeOn(cam));
         cam->fieldOfView(standardField);
@@ -207,6 +208,8 @@ Routine ShootingPlayerController::RaiseAndZoom(bool selfAimed) {
         if (scope && scope->lensMast) PlayRuntime(RuntimeOn(scope->lensMast.get()));
         if (gun) Zarn_AudioManager::inter()->Play(gun->loadBulletAudio);
         co_await WaitForSeconds{kRaiseSeconds};
+        // With the eye on the scope the hands would fill the view; the scope picture takes it.
+        if (arms_) arms_->SetActive(false);
 
         const float z = scope ? scope->zoom.value : 0;
         const float field = m_useMaxZoom ? maxZoom : maxZoom + (standardField - maxZoom) * (1 - z / 100);

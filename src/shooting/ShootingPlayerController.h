@@ -135,6 +135,8 @@ private:
     void FollowBullet();
     void ZoomOnHit();
     void AimAtChosenBottle();
+
+    Handle<GameObject> arms_;  // the first-person arms, hidden while the player looks through the scope
 };
 
 }  // namespace vantor
