@@ -100,8 +100,8 @@ void BuildRack() {
     for (const float x : {-0.5f, 0.5f})
         for (const float y : {0.2f, 1.8f}) Solid("Screw", MeshFactory::Sphere(0.012f, 12, 8), brass, {x, y, 0.235f});
     // The display step for the cartridges, in front of the rack.
-    Solid("Step", Tiled(RoundedBox({0.7f, 0.08f, 0.24f}, 0.015f), {1, 3}), rail, {0, 0.04f, -0.62f});
-    Solid("StepFelt", RoundedBox({0.64f, 0.006f, 0.2f}, 0.002f), felt, {0, 0.0815f, -0.62f});
+    Solid("Step", Tiled(RoundedBox({0.7f, 0.08f, 0.24f}, 0.015f), {1, 3}), rail, {0, 0.04f, -0.5f});
+    Solid("StepFelt", RoundedBox({0.64f, 0.006f, 0.2f}, 0.002f), felt, {0, 0.0815f, -0.5f});
 }
 
 void BuildTitle() {
@@ -153,7 +153,7 @@ void BuildArsenalViewScene(Engine&, const Scene&) {
     for (std::size_t i = 0; i < bullets; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(bullets - 1) / 2) * 0.16f;
         GameObject* pivot = GameObject::Create("Display_" + arsenal.bullets()[i].name);
-        pivot->transform()->position({x, 0.082f, -0.62f});
+        pivot->transform()->position({x, 0.082f, -0.5f});
         pivot->AddComponent<Swing>()->phase = static_cast<float>(i) * 1.3f + 0.5f;
         GameObject* round = Engine::current().world().CreateGameObject(arsenal.bullets()[i].name, pivot->transform());
         round->transform()->localRotation(LookRotation(axes::up, axes::forward));
@@ -219,24 +219,43 @@ private:
     std::vector<Vector2> uvs_;
 };
 
-// Shows each rifle of the data in turn, at the hip and then raised to the eye.
+// Flies its object straight ahead at the bullet's speed on the game clock.
+class Fly final : public Component {
+public:
+    void Update() override {
+        transform()->position(transform()->position() + transform()->forward() * (kBulletSpeed * engine().time().deltaTime()));
+    }
+    static constexpr float kBulletSpeed = 70;
+};
+
+// Shows each rifle of the data in turn: at the hip, raised to the eye, and at the hip again
+// with a round of its bullet flying off the muzzle in slow motion, trailing its streak.
 class HoldCycle final : public Component {
 public:
     Handle<Transform> gunRoot;
     Handle<Camera> gunCamera;
     Handle<HoldScope> scope;
 
+    enum class Pose { Hip, Raised, Shot };
+    static constexpr int kPoses = 3;
+    static constexpr float kShotTimeScale = 0.08f;
+
     void Update() override {
         const ArsenalCatalog* arsenal = GameContent::current() ? &GameContent::current()->arsenal() : nullptr;
         if (!arsenal || arsenal->guns().empty() || !gunRoot || !gunCamera) return;
-        const int state = static_cast<int>(engine().time().time() / kHoldSecondsPerPose);
+        // Real time: the shot's slow motion must not slow the cycle down.
+        const int state = static_cast<int>(engine().time().unscaledTime() / kHoldSecondsPerPose);
         const int count = static_cast<int>(arsenal->guns().size());
-        const int shown = (state / 2) % count;
-        const bool raised = state % 2 == 1;
-        if (shown == shown_ && raised == raised_) return;
+        const int shown = (state / kPoses) % count;
+        const auto pose = static_cast<Pose>(state % kPoses);
+        if (shown == shown_ && pose == pose_) return;
         shown_ = shown;
-        raised_ = raised;
+        pose_ = pose;
         if (rifle_) engine().world().Destroy(rifle_.get());
+        if (round_) engine().world().Destroy(round_.get());
+        engine().time().timeScale(pose == Pose::Shot ? kShotTimeScale : 1);
+
+        const ArsenalEntry& gun = arsenal->guns()[static_cast<std::size_t>(shown)];
         GameObject* rifle = engine().world().CreateGameObject("HeldRifle", gunRoot.get());
         rifle_ = rifle;
         ShooterModels::ScopeParts lens;
@@ -244,7 +263,7 @@ public:
         Transform* t = rifle->transform();
         t->localPosition(parts.restPosition);
         t->localEulerAngles({0, 0, 0});
-        if (raised && lens.lens) {
+        if (pose == Pose::Raised && lens.lens) {
             // Where the raise ends: the lens 0.11 short of the view's centre, rifle square.
             const Transform& cam = *gunCamera->transform();
             const Vector3 eye = lens.lens->transform()->position();
@@ -255,10 +274,21 @@ public:
         } else {
             t->localEulerAngles(parts.restAngle);
         }
+        if (pose == Pose::Shot && parts.firePosition) {
+            const auto& bullets = arsenal->bullets();
+            const auto fired = std::find_if(bullets.begin(), bullets.end(), [&](const ArsenalEntry& b) { return b.name == gun.bullet; });
+            GameObject* round = GameObject::Create("HeldRound");
+            round_ = round;
+            round->transform()->position(parts.firePosition->position());
+            round->transform()->rotation(parts.firePosition->rotation());
+            ShooterModels::BuildBullet(fired != bullets.end() ? fired->model : bullets.front().model, round);
+            round->AddComponent<Fly>();
+            Instantiate(ShooterModels::BulletTrail(), round->transform());
+        }
         if (scope) {
             scope->lens = lens.lens;
             scope->mask = lens.lensMask;
-            scope->open = raised;
+            scope->open = pose == Pose::Raised;
             if (lens.lens)
                 if (auto* filter = lens.lens->GetComponent<MeshFilter>()) {
                     float r = 0;
@@ -270,8 +300,9 @@ public:
 
 private:
     Handle<GameObject> rifle_;
+    Handle<GameObject> round_;
     int shown_ = -1;
-    bool raised_ = false;
+    Pose pose_ = Pose::Hip;
 };
 
 }  // namespace

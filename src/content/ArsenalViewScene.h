@@ -6,8 +6,8 @@
 // models are shown as the data names them, so a new entry shows up here too.
 //
 // "arsenalhold": the shooter's view of each rifle with its scope, as the gun camera draws
-// it at 45 degrees over a range: one second at the hip, one raised to the eye, then the next
-// rifle.
+// it at 45 degrees over a range: one second at the hip, one raised to the eye, one with a
+// round of its bullet leaving the muzzle in slow motion, then the next rifle.
 #include "platform/core/Math.h"
 
 namespace vantor {
@@ -17,8 +17,8 @@ struct Scene;
 
 namespace arsenalview {
 
-inline constexpr Vector3 kCameraPosition{0, 1.0f, -2.75f};
-inline constexpr Vector3 kCameraTarget{0, 0.8f, 0};
+inline constexpr Vector3 kCameraPosition{0, 0.96f, -2.45f};
+inline constexpr Vector3 kCameraTarget{0, 0.84f, 0};
 inline constexpr float kFieldOfView = 45;
 inline constexpr float kRackSpacing = 0.3f;     // between the rifles, across
 inline constexpr float kButtHeight = 0.28f;     // the butts rest on the rack's foot

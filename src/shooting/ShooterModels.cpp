@@ -79,7 +79,7 @@ std::shared_ptr<Mesh> Knob(float radius, float height, int ridges) {
 }
 
 struct Finishes {
-    std::shared_ptr<Material> steel, dark, rubber, accent, glass, stock, stockDark;
+    std::shared_ptr<Material> steel, dark, rubber, accent, stock;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -191,7 +191,6 @@ RifleShape Hunter(ModelBuilder& b) {
     f.rubber = Paint("Hunter_Pad", {0.06f, 0.06f, 0.06f, 1}, 0.1f);
     f.accent = Paint("Hunter_Brake", {0.2f, 0.21f, 0.23f, 1}, 0.85f);
     f.stock = Paint("Hunter_Stock", {0.4f, 0.5f, 0.24f, 1}, 0.3f, StippleTexture());
-    f.stockDark = Paint("Hunter_Grip", {0.27f, 0.34f, 0.15f, 1}, 0.1f, StippleTexture());
 
     // Thumbhole stock: a tall butt whose comb rises under the cheek, a bar over the thumb
     // that carries the comb forward to the action, and a grip that closes the loop below.
@@ -207,12 +206,15 @@ RifleShape Hunter(ModelBuilder& b) {
                           bySpan(-0.12f, 0.006f, -0.017f, 0.0168f, 0.01f), bySpan(-0.085f, 0.004f, -0.026f, 0.018f, 0.011f),
                           bySpan(-0.06f, 0.002f, -0.045f, 0.0195f, 0.012f)},
                          5));
-    b.Add(f.stock, *Loft({bySpan(-0.24f, -0.075f, -0.098f, 0.0168f, 0.01f), bySpan(-0.19f, -0.082f, -0.106f, 0.0162f, 0.01f),
-                          bySpan(-0.145f, -0.086f, -0.112f, 0.0165f, 0.011f)},
-                         5));
-    b.Add(f.stockDark, *Loft({{{0, -0.035f, -0.07f}, 0.018f, 0.022f}, {{0, -0.062f, -0.095f}, 0.0174f, 0.0215f},
-                              {{0, -0.09f, -0.122f}, 0.0168f, 0.0205f}, {{0, -0.1f, -0.136f}, 0.016f, 0.019f}},
-                             5));
+    // The grip sweeps down from the action and turns back into the lower bar, one piece.
+    const struct {
+        float y, z, halfWidth, halfHeight;
+    } loop[] = {{-0.03f, -0.062f, 0.018f, 0.022f},  {-0.06f, -0.088f, 0.0176f, 0.0215f}, {-0.085f, -0.112f, 0.0172f, 0.02f},
+                {-0.1f, -0.136f, 0.017f, 0.017f},   {-0.104f, -0.162f, 0.0167f, 0.0135f}, {-0.1f, -0.192f, 0.0165f, 0.0122f},
+                {-0.093f, -0.225f, 0.0168f, 0.012f}, {-0.088f, -0.255f, 0.017f, 0.012f}};
+    std::vector<Section> grip;
+    for (const auto& p : loop) grip.emplace_back(Vector3{0, p.y, p.z}, p.halfWidth, p.halfHeight, 0.011f);
+    b.Add(f.stock, *Loft(grip, 5));
     // A wide beavertail fore-end with cooling slots.
     b.Add(f.stock, *Loft({S(-0.075f, -0.024f, 0.02f, 0.026f, 0.012f), S(0.0f, -0.025f, 0.0215f, 0.027f, 0.012f),
                           S(0.16f, -0.022f, 0.022f, 0.024f, 0.012f), S(0.4f, -0.021f, 0.0205f, 0.0215f, 0.011f),
@@ -684,7 +686,6 @@ GameObject* BuildTrail(Transform* parent) {
         line->sharedMaterial(Unlit(std::string("BulletTrail_") + s.name, Color::white(), true));
         trail->lines.emplace_back(line);
     }
-    PutOnGunLayer(root->transform());
     root->SetActive(true);
     return root;
 }
@@ -758,7 +759,6 @@ void BuildBullet(std::string_view model, GameObject* root) {
     found->build(builder);
     GameObject* body = Engine::current().world().CreateGameObject("Model", root->transform());
     builder.Build(body->transform());
-    PutOnGunLayer(root->transform());
 }
 
 Prefab BulletTrail() { return Prefab{"BulletTrail", BuildTrail}; }

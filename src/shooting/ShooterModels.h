@@ -46,10 +46,12 @@ const std::vector<std::string>& GunModelNames();
 const std::vector<std::string>& ScopeModelNames();
 const std::vector<std::string>& BulletModelNames();
 
-// Build `model` under `root` (its children and renderers) and put `root` and everything
-// under it on the gun layer; an unknown name builds nothing and returns empty parts (the
-// loader refuses such data first). Each build makes its own materials, so a scope may give
-// its lens a picture without touching any other copy.
+// Build `model` under `root` (its children and renderers); an unknown name builds nothing
+// and returns empty parts (the loader refuses such data first). Rifles and scopes put
+// `root` and everything under it on the gun layer, which only the gun camera draws; a
+// bullet and its trail stay on the default layer, because the main camera follows them
+// down the range. Each build makes its own materials, so a scope may give its lens a
+// picture without touching any other copy.
 GunParts BuildGun(std::string_view model, GameObject* root);
 ScopeParts BuildScope(std::string_view model, GameObject* root);
 void BuildBullet(std::string_view model, GameObject* root);

@@ -51,9 +51,10 @@ ArsenalCatalog LoadShipped() {
 
 bool Under(const Transform* t, const GameObject* root) { return t && (t == root->transform() || t->IsChildOf(root->transform())); }
 
-void ExpectAllOnGunLayer(Transform* t) {
-    EXPECT_EQ(t->gameObject()->layer(), kGunLayer) << t->gameObject()->name();
-    for (std::size_t i = 0; i < t->childCount(); ++i) ExpectAllOnGunLayer(t->GetChild(i));
+// Rifles and scopes draw only in the gun camera; a bullet flies where the main camera sees it.
+void ExpectAllOnGunLayer(Transform* t, bool onGunLayer = true) {
+    EXPECT_EQ(t->gameObject()->layer() == kGunLayer, onGunLayer) << t->gameObject()->name();
+    for (std::size_t i = 0; i < t->childCount(); ++i) ExpectAllOnGunLayer(t->GetChild(i), onGunLayer);
 }
 
 // The model's extent along z in the item's own space.
@@ -231,7 +232,7 @@ TEST(ArsenalCatalog, EveryBulletBuildsARoundThatFliesOnAOneShotGameClockTween) {
         const auto [back, front] = ZRange(asset);
         EXPECT_LT(back, 0.0f);
         EXPECT_GT(front, 0.0f);
-        ExpectAllOnGunLayer(asset->transform());
+        ExpectAllOnGunLayer(asset->transform(), false);
 
         ASSERT_TRUE(bullet->flyEffect);
         GameObject* trail = Instantiate(bullet->flyEffect);

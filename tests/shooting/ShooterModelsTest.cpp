@@ -24,12 +24,15 @@ struct Kind {
     const char* name;
     const std::vector<std::string>& (*models)();
     std::function<void(const std::string&, GameObject*)> build;
+    // Only the gun camera draws the gun layer; the main camera follows a flying bullet.
+    bool onGunLayer;
 };
 
 const Kind kKinds[] = {
-    {"rifle", ShooterModels::GunModelNames, [](const std::string& m, GameObject* r) { ShooterModels::BuildGun(m, r); }},
-    {"scope", ShooterModels::ScopeModelNames, [](const std::string& m, GameObject* r) { ShooterModels::BuildScope(m, r); }},
-    {"bullet", ShooterModels::BulletModelNames, [](const std::string& m, GameObject* r) { ShooterModels::BuildBullet(m, r); }},
+    {"rifle", ShooterModels::GunModelNames, [](const std::string& m, GameObject* r) { ShooterModels::BuildGun(m, r); }, true},
+    {"scope", ShooterModels::ScopeModelNames, [](const std::string& m, GameObject* r) { ShooterModels::BuildScope(m, r); }, true},
+    {"bullet", ShooterModels::BulletModelNames, [](const std::string& m, GameObject* r) { ShooterModels::BuildBullet(m, r); },
+     false},
 };
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -84,7 +87,7 @@ float DistanceToModel(GameObject* root, Vector3 p) {
     return best;
 }
 
-TEST(ShooterModels, EveryModelIsMadeOfSoundMeshesOnTheGunLayer) {
+TEST(ShooterModels, EveryModelIsMadeOfSoundMeshesOnTheLayerThatDrawsIt) {
     for (const Kind& kind : kKinds) {
         const std::vector<std::string>& names = kind.models();
         EXPECT_GE(names.size(), 3u) << kind.name;
@@ -110,9 +113,9 @@ TEST(ShooterModels, EveryModelIsMadeOfSoundMeshesOnTheGunLayer) {
                 auto* renderer = filter->GetComponent<MeshRenderer>();
                 ASSERT_NE(renderer, nullptr);
                 EXPECT_NE(renderer->sharedMaterial(), nullptr);
-                EXPECT_EQ(filter->gameObject()->layer(), kGunLayer);
+                EXPECT_EQ(filter->gameObject()->layer() == kGunLayer, kind.onGunLayer);
             }
-            EXPECT_EQ(root->layer(), kGunLayer);
+            EXPECT_EQ(root->layer() == kGunLayer, kind.onGunLayer);
         }
     }
 }
@@ -250,7 +253,8 @@ TEST(BulletTrail, TheStreakFollowsItsBulletKeepsItsLengthInSlowMotionAndFadesToC
         ASSERT_NE(trailObject, nullptr);
         auto* trail = trailObject->GetComponent<BulletTrail>();
         ASSERT_NE(trail, nullptr);
-        EXPECT_EQ(trailObject->layer(), kGunLayer);
+        for (const Transform* t : {trailObject->transform(), trailObject->transform()->GetChild(0)})
+            EXPECT_NE(t->gameObject()->layer(), kGunLayer) << "the main camera follows the bullet";
         ASSERT_FALSE(trail->lines.empty());
 
         engine.Tick(1.0 / 60);
