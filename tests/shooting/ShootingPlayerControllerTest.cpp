@@ -1,7 +1,10 @@
 // The shooter's shot cycle driven by scripted pointer input on the game clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ShooterTestSupport.h"
+#include "platform/core/Camera.h"
 
 namespace vantor::test {
 namespace {
@@ -152,6 +155,70 @@ TEST_F(ShotCycle, DraggingTurnsTheViewAtTheSameRateOnEveryScreenWidthWithinItsCl
         EXPECT_FLOAT_EQ(shooter->rotateViewY, p.limit) << p.dy;
         shooter->ResetPlayer();
         Release({270, 480 + p.dy});
+    }
+}
+
+}  // namespace
+}  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+// The zoom onto the hit: 255 / distance degrees, kept within 1..45, at 150 degrees a second,
+// and the reload 1.3 s after the zoom has played.
+TEST_F(ShotCycle, TheHitZoomNarrowsByDistanceWithinTheNormalViewAndReloadsAfterIt) {
+    struct Case {
+        float distance;
+        float field;  // where the zoom ends
+    };
+    for (const Case c : {Case{50, 255.0f / 50}, Case{3, 45}, Case{0, 45}, Case{1000, 1}}) {
+        SCOPED_TRACE(c.distance);
+        shooter->ResetPlayer();
+        Camera* cam = shooter->mainCamera();
+        const Vector3 eye = cam->transform()->position();
+        shooter->fireData = FireData{};
+        shooter->fireData.targetPositions = {eye + Vector3(0, 0, c.distance)};
+        const float zoomSeconds = (45 - c.field) / 150;
+        shooter->SetStatus(S::ShowHitPos);
+        Seconds(zoomSeconds + 0.1);
+        EXPECT_TRUE(std::isfinite(cam->fieldOfView()));
+        EXPECT_NEAR(cam->fieldOfView(), c.field, 0.05f);
+        Seconds(1.1);
+        EXPECT_EQ(shooter->status(), S::ShowHitPos) << "still showing the hit";
+        Seconds(0.3);
+        EXPECT_NE(shooter->status(), S::ShowHitPos) << "reloaded 1.3 s after the zoom";
+    }
+}
+
+// Where the chase camera starts: beside the muzzle, ahead of it for the last bullet, at the
+// first-frame spot when that would be off the range.
+TEST_F(ShotCycle, TheChaseCameraStartsBesideTheMuzzleOrAheadOfItForTheLastBullet) {
+    struct Case {
+        int bulletsFired;  // of 10, this shot included
+        Vector3 muzzleShift;
+        Vector3 offset;  // from the muzzle; nullopt-like: NaN x means campos
+        bool home;
+    };
+    const Case cases[] = {{1, {0, 0, 0}, {-0.3f, 0.3f, -0.4f}, false},
+                          {10, {0, 0, 0}, {-0.6f, 0.6f, 1}, false},
+                          {1, {11.5f, 0, 0}, {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bulletsFired);
+        shooter->ResetPlayer();
+        controller->gamingData()->fireCount = c.bulletsFired;
+        Transform* muzzle = shooter->gunController()->firePosition.get();
+        const Vector3 rest = muzzle->localPosition();
+        muzzle->position(muzzle->position() + c.muzzleShift);
+        const Vector3 m = muzzle->position();
+        shooter->SetStatus(S::BulletFly);
+        const Vector3 at = shooter->mainCamera()->transform()->position();
+        if (c.home)
+            EXPECT_NEAR(glm::distance(at, shooter->campos), 0, 1e-4);
+        else
+            EXPECT_NEAR(glm::distance(at, m + c.offset), 0, 1e-4);
+        EXPECT_FLOAT_EQ(engine().time().timeScale(), ShootingPlayerController::kSlowMotion);
+        EXPECT_FALSE(shooter->gunRoot->gameObject()->activeSelf());
+        muzzle->localPosition(rest);
     }
 }
 
