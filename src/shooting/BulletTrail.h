@@ -16,7 +16,7 @@ class LineRenderer;
 
 class BulletTrail final : public Component {
 public:
-    float lifetime = 0.04f;    // game-clock seconds a point stays in the streak
+    float lifetime = 0.03f;    // game-clock seconds a point stays in the streak (2 m at 70 m/s)
     float minSpacing = 0.08f;  // metres between kept points (a straight flight needs few)
     std::vector<Handle<LineRenderer>> lines;
 

@@ -673,8 +673,9 @@ GameObject* BuildTrail(Transform* parent) {
         float width, tailWidth;
         Color head, tail;
     };
-    const Streak streaks[] = {{"Glow", 0.03f, 0.006f, {1, 0.78f, 0.42f, 0.4f}, {1, 0.55f, 0.2f, 0}},
-                              {"Core", 0.01f, 0.002f, {1, 0.98f, 0.9f, 0.95f}, {1, 0.75f, 0.4f, 0}}};
+    // Thin: the chase camera rides right behind the bullet, where the streak runs at the lens.
+    const Streak streaks[] = {{"Glow", 0.014f, 0.003f, {1, 0.78f, 0.42f, 0.35f}, {1, 0.55f, 0.2f, 0}},
+                              {"Core", 0.005f, 0.001f, {1, 0.98f, 0.9f, 0.95f}, {1, 0.75f, 0.4f, 0}}};
     for (const Streak& s : streaks) {
         GameObject* go = world.CreateGameObject(s.name, root->transform());
         auto* line = go->AddComponent<LineRenderer>();
