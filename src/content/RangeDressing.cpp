@@ -9,31 +9,15 @@
 #include "platform/core/MeshFactory.h"
 #include "platform/core/RenderSettings.h"
 #include "platform/core/Renderers.h"
+#include "platform/core/TextureNoise.h"
 
 namespace vantor::range {
 
 namespace {
 
-std::uint32_t Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-float Noise01(int x, int y, std::uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xffff) / 65535.0f; }
-
-// Smooth value noise that wraps every `period` cells, so the texture tiles without seams.
-float TiledNoise(float x, float y, int period, std::uint32_t seed) {
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto at = [&](int i, int j) { return Noise01(((i % period) + period) % period, ((j % period) + period) % period, seed); };
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
-    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
-    return a + (b - a) * sy;
-}
-
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+using noise::Byte;
+using noise::Noise01;
+float TiledNoise(float x, float y, int period, std::uint32_t seed) { return noise::TiledNoise(x, y, period, period, seed); }
 
 }  // namespace
 
