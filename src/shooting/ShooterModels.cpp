@@ -28,11 +28,6 @@ constexpr float kLensOpenSeconds = 0.7f;
 // The mask tints its glass texture: as it is when closed, clear when open.
 constexpr Color kLensClosed{1, 1, 1, 1};
 
-void PutOnGunLayer(Transform* t) {
-    t->gameObject()->layer(kGunLayer);
-    for (std::size_t i = 0; i < t->childCount(); ++i) PutOnGunLayer(t->GetChild(i));
-}
-
 Transform* Mark(const char* name, Transform* parent, Vector3 position, Vector3 degrees = {0, 0, 0}) {
     GameObject* go = Engine::current().world().CreateGameObject(name, parent);
     go->transform()->localPosition(position);
@@ -730,7 +725,7 @@ GunParts BuildGun(std::string_view model, GameObject* root) {
     parts.rightHandGrip = Mark("RightHandGrip", hand, shape.rightGrip, {-28, 0, 0});
     parts.restPosition = {0.035f, -0.14f, 0.42f};
     parts.restAngle = {3, -4, 0};
-    PutOnGunLayer(at);
+    SetLayerRecursively(at->gameObject(), kGunLayer);
     return parts;
 }
 
@@ -746,7 +741,7 @@ ScopeParts BuildScope(std::string_view model, GameObject* root) {
     GameObject* body = Engine::current().world().CreateGameObject("Model", at);
     builder.Build(body->transform());
     ScopeParts parts = AddLens(at, shape, found->name);
-    PutOnGunLayer(at);
+    SetLayerRecursively(at->gameObject(), kGunLayer);
     return parts;
 }
 
