@@ -28,9 +28,10 @@ protected:
 
 TEST_F(FireSolution, ABottleThatLetsBulletsThroughAndARingThatStopsThemBothCount) {
     ShootingPlayerController* shooter = Start();
-    ShootingTarget* bottle = Place("Bottle_Green", 8, {0, -0.25f, 0});  // its middle on the line of sight
-    ShootingTarget* ring = Place("RingTarget_Classic", 20);
+    // Made far to near, so only the hits' own order can put the near bottle first.
     ShootingTarget* behind = Place("RingTarget_Bullseye", 30);
+    ShootingTarget* ring = Place("RingTarget_Classic", 20);
+    ShootingTarget* bottle = Place("Bottle_Green", 8, {0, -0.25f, 0});  // its middle on the line of sight
     const FireData data = shooter->GetFireData();
     ASSERT_EQ(data.targets.size(), 2u) << "the ring stops the bullet before the target behind it";
     EXPECT_EQ(data.targets[0].get(), bottle);
