@@ -4,7 +4,7 @@
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
-#include "content/BootController.h"
+#include "content/InitController.h"
 #include "content/MatchScene.h"
 #include "content/MenuStage.h"
 #include "content/ScrollListScene.h"
@@ -19,7 +19,7 @@ namespace {
 
 void BuildBoot(Engine& engine, const Scene&) {
     StorageNotice::Create();
-    engine.world().CreateGameObject("BootController")->AddComponent<BootController>();
+    engine.world().CreateGameObject("InitController")->AddComponent<InitController>();
 }
 
 // The engine's sample scenes; the back key returns to the menu.

@@ -13,7 +13,7 @@ struct GameFlow : ::testing::Test {
     void SetUp() override {
         RegisterGameScenes(engine.scenes());
         engine.scenes().LoadScene("Boot");
-        Frames(3);
+        Frames(40);  // the boot's one-second splash, then the menu
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(1.0 / 30);

@@ -32,7 +32,7 @@ TEST(StorageNotice, TheBannerShowsOnEveryScreenWhileProgressCannotBeWrittenAndLe
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine.Tick(1.0 / 30);
     };
-    frames(3);
+    frames(40);  // the boot's one-second splash, then the menu
     ASSERT_EQ(engine.scenes().GetActiveScene().name, "Level");
     auto notices = engine.world().FindObjectsOfType<StorageNotice>(true);
     ASSERT_EQ(notices.size(), 1u);

@@ -19,7 +19,8 @@ using namespace vantor::test;
 namespace {
 
 ProcessResult Headless(const TempDir& folder, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {GameExecutable().string(), "--headless", "--frames", "3",
+    // 40 frames: past the boot's one-second splash into the menu.
+    std::vector<std::string> args = {GameExecutable().string(), "--headless", "--frames", "40",
                                      "--data-dir", (folder.Path() / "data").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunProcess(args, {});
