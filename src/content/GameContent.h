@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shooting/ArsenalCatalog.h"
+#include "screens/AvatarManager.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
 #include "targets/TargetCatalog.h"
@@ -21,7 +22,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels and the arsenal from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal and the avatars from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -34,6 +35,8 @@ public:
     const ArrangementCatalog& arrangements() const { return arrangements_; }
     const LevelCatalog& levels() const { return levels_; }
     const ArsenalCatalog& arsenal() const { return arsenal_; }
+    // Icon names and tints; the boot's AvatarManager loads the pictures.
+    const std::vector<AvatarData>& avatars() const { return avatars_; }
 
 private:
     GameContent() = default;
@@ -44,6 +47,7 @@ private:
     ArrangementCatalog arrangements_;
     LevelCatalog levels_;
     ArsenalCatalog arsenal_;
+    std::vector<AvatarData> avatars_;
 };
 
 }  // namespace vantor

@@ -6,11 +6,13 @@
 #include <random>
 
 #include "content/AutoPlay.h"
+#include "content/GameContent.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Engine.h"
 #include "profile/PlayerDataManager.h"
 #include "profile/SecurePrefs.h"
 #include "profile/TimeManager.h"
+#include "screens/AvatarManager.h"
 
 namespace vantor {
 
@@ -31,6 +33,8 @@ void InitController::Start() {
     TimeManager::inter().Init();
     PlayerDataManager::inter().Init();
     GiveGuestIdentity();
+    if (!AvatarManager::inter())
+        AvatarManager::Create(GameContent::current() ? GameContent::current()->avatars() : std::vector<AvatarData>{});
     Zarn_AudioManager::inter();
     if (AutoPlay::requested()) {
         AutoPlay::Begin(engine());

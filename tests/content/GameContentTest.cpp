@@ -136,6 +136,7 @@ TEST_F(ContentTest, ADamagedFileIsRefusedByNameAndFieldAndTheLastGoodContentStay
          "arrangements.json: arrangements[0].targets[0].template: "},
         {"falling thresholds", "levels.json", [](Json& d) { d["groups"][0]["levels"][0]["starScores"] = {30, 20, 10}; },
          "levels.json: groups[0].levels[0].starScores"},
+        {"no avatars", "avatars.json", [](Json& d) { d["avatars"] = Json::array(); }, "avatars.json: avatars: "},
         {"a missing file", "levels.json", nullptr, "levels.json: "},
         {"a rifle firing no known bullet", "arsenal.json", [](Json& d) { d["guns"][0]["bullet"] = "Bullet_Nowhere"; },
          "arsenal.json: guns[0].bullet: "},
