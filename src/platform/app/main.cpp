@@ -13,6 +13,7 @@
 #include "content/AutoPlay.h"
 #include "content/GameContent.h"
 #include "content/SceneTable.h"
+#include "platform/app/DesktopLinks.h"
 #include "platform/app/DesktopWindow.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/StandardErrorLog.h"
@@ -166,7 +167,10 @@ int main(int argc, char** argv) {
         if (!framesOpt->count()) run.frames = std::numeric_limits<std::int64_t>::max();
     }
 
-    if (!headless) vantor::SyncScreenToWindow(engine, *window);
+    if (!headless) {
+        vantor::SyncScreenToWindow(engine, *window);
+        vantor::InstallDesktopLinks(engine.application());
+    }
     vantor::RegisterGameScenes(engine.scenes());
     if (!engine.scenes().LoadScene(scene)) return 2;
 

@@ -27,6 +27,10 @@ const char* ApplicationVersion();
 
 struct Application {
     std::string version = ApplicationVersion();
+    // The package identifier the store pages and share links are built from, and the name
+    // players see.
+    std::string identifier = "com.vantor.sniper3d";
+    std::string productName = "Vantor 3D";
     SystemLanguage systemLanguage = SystemLanguage::English;
     int targetFrameRate = -1;          // -1: the platform default
     bool neverSleep = false;           // keep the screen awake
