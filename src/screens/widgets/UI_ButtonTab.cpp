@@ -37,11 +37,16 @@ void UI_ButtonTab::Highlight() {
     FindParts();
     if (background) background->color(highlightColor);
     if (nameUI) nameUI->gameObject()->SetActive(true);
+    // Only a tab that just became current pops; highlighting it again lets a running pop
+    // finish rather than jumping to its end.
+    const bool popping = popElapsed_ >= 0;
+    const Vector3 scaleNow = iconUI ? iconUI->localScale() : Vector3{1, 1, 1};
     SetIconLook(kHighlightIconScale, Color::white());
-    // Only a tab that just became current pops; highlighting it again changes nothing.
     if (!highlighted_ && highlightPopTime > 0 && iconUI) {
         popElapsed_ = 0;
         iconUI->localScale({kStandardIconScale, kStandardIconScale, kStandardIconScale});
+    } else if (popping && iconUI) {
+        iconUI->localScale(scaleNow);
     }
     highlighted_ = true;
 }
