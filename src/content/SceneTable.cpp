@@ -10,6 +10,7 @@
 #include "content/ScrollListScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
+#include "content/TabBarSampleScene.h"
 #include "content/UiTestScene.h"
 #include "platform/core/Engine.h"
 
@@ -38,6 +39,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     for (const char* range : {"Scene01", "Scene02", "Scene03"}) scenes.Register(range, BuildMatchScene);
     scenes.Register("showcase", SampleScene<BuildShowcaseScene>);
     scenes.Register("uitest", SampleScene<BuildUiTestScene>);
+    scenes.Register("tabbar", SampleScene<BuildTabBarSampleScene>);
     scenes.Register("uilist", SampleScene<BuildScrollListScene>);
     scenes.Register("armsview", SampleScene<BuildArmsViewScene>);
     scenes.Register("aimview", SampleScene<BuildAimViewScene>);
