@@ -17,6 +17,13 @@ const UI_TutorialPanel::Page& UI_TutorialPanel::PageOf(int id) {
     return pages[id - 1];
 }
 
+void UI_TutorialPanel::Awake() {
+    SetInstance(this);
+    TutorialPanelLink::Register(this, this);
+}
+
+void UI_TutorialPanel::OnDestroy() { TutorialPanelLink::Unregister(this); }
+
 void UI_TutorialPanel::Start() {
     if (!isshow) gameObject()->SetActive(false);
 }

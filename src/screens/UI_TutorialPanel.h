@@ -3,13 +3,14 @@
 // page's preference is set to 1 when it is shown. Thread: main thread only.
 #include "framework/Zarn_ComponentSingletonObject.h"
 #include "platform/core/Handle.h"
+#include "screens/widgets/TutorialPanelLink.h"
 
 namespace vantor {
 
 class Image;
 class Text;
 
-class UI_TutorialPanel final : public Zarn_ComponentSingletonObject<UI_TutorialPanel> {
+class UI_TutorialPanel final : public Zarn_ComponentSingletonObject<UI_TutorialPanel>, public TutorialPanelLink {
 public:
     struct Page {
         const char* title;
@@ -23,6 +24,8 @@ public:
     Handle<Text> title, desc;
     Handle<Image> challenge, achievement, shop;
 
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     using Zarn_ComponentSingletonObject::Show;
     // id 1, 2 or 3; anything else does nothing.
