@@ -16,6 +16,7 @@
 #include "platform/app/DesktopLinks.h"
 #include "platform/app/DesktopWindow.h"
 #include "platform/app/HeadlessRunner.h"
+#include "platform/app/QuitOnScene.h"
 #include "platform/app/StandardErrorLog.h"
 #include "platform/app/WindowRunner.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "folder for saved progress (default: the user's data folder)");
     cli.add_option("--resources", resourceDir, "folder of the game's art and sound (default: <executable's folder>/../resources)");
     cli.add_option("--scene", scene, "scene to start in");
+    std::string quitOnScene;
+    cli.add_option("--quit-on-scene", quitOnScene, "exit one frame after this scene has become active (start-up timing)");
     std::string autoplay;
     cli.add_option("--autoplay", autoplay,
                    "let the computer play single-player level GROUP:LEVEL (e.g. 0:0), print the outcome as JSON and exit");
@@ -172,6 +175,14 @@ int main(int argc, char** argv) {
         vantor::InstallDesktopLinks(engine.application());
     }
     vantor::RegisterGameScenes(engine.scenes());
+    if (!quitOnScene.empty()) {
+        vantor::GameObject* watcher = engine.world().CreateGameObject("QuitOnScene");
+        engine.world().DontDestroyOnLoad(watcher);
+        auto* quit = watcher->AddComponent<vantor::QuitOnScene>();
+        quit->scene = quitOnScene;
+        quit->start = mainStart;
+        if (!framesOpt->count()) run.frames = std::numeric_limits<std::int64_t>::max();
+    }
     if (!engine.scenes().LoadScene(scene)) return 2;
 
     if (headless) {
