@@ -140,6 +140,7 @@ void RectTransform::WriteTransform(const Rect& parentRect) {
     if (std::abs(local.x - p.x) > kDriftEpsilon || std::abs(local.y - p.y) > kDriftEpsilon)
         t->localPosition({p.x, p.y, local.z});
     writtenLocal_ = p;
+    hasWritten_ = true;
 }
 
 void RectTransform::SyncTransform() {
@@ -154,8 +155,10 @@ void RectTransform::SyncTransform(const Rect& parentRect) {
 }
 
 void RectTransform::Awake() {
-    // Whatever the Transform held before is the starting offset from the anchors.
-    writtenLocal_ = {0, 0};
+    // Whatever the Transform held before is the starting offset from the anchors. A rect laid
+    // out while its object was still inactive (it wakes only now) has already written its
+    // place: that must not count as an offset a second time.
+    if (!hasWritten_) writtenLocal_ = {0, 0};
     SyncTransform();
 }
 

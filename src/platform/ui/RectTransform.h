@@ -98,6 +98,7 @@ private:
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 anchoredPosition_{0, 0}, sizeDelta_{100, 100};
     Vector2 writtenLocal_{0, 0};  // the localPosition this rect last gave its Transform
+    bool hasWritten_ = false;     // writtenLocal_ came from this rect, not from the start
     // Layout asks for these many times per rect per frame; the hierarchy rarely changes.
     mutable RectTransform* parentRect_ = nullptr;
     mutable Canvas* rootCanvas_ = nullptr;

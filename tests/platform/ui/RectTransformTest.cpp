@@ -205,3 +205,25 @@ TEST(RectTransformLayout, SetSizeWithCurrentAnchorsAndOffsets) {
     EXPECT_TRUE(Near(rt->offsetMin(), {20, 30}));
     EXPECT_TRUE(Near(rt->offsetMax(), {-40, -50}));
 }
+
+// Screens are laid out while hidden and woken later: the place they were given is where
+// they show, not twice as far out.
+TEST(RectTransformLayout, ARectLaidOutWhileInactiveWakesWhereItWasPut) {
+    UiScene ui(1080, 1920);
+    GameObject* screen = ui.engine.world().CreateGameObject("screen", ui.canvasObject->transform());
+    screen->SetActive(false);
+    auto* panel = screen->AddComponent<RectTransform>();
+    panel->anchoredPosition({0, 0});
+    auto* button = ui.engine.world().CreateGameObject("button", screen->transform())->AddComponent<RectTransform>();
+    button->anchoredPosition({120, -240});
+    screen->SetActive(true);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_TRUE(Near(button->anchoredPosition(), {120, -240}));
+    EXPECT_TRUE(Near(Vector2(button->transform()->localPosition()), {120, -240}));
+
+    // A Transform moved before its rect existed still counts as the starting offset.
+    GameObject* plain = ui.engine.world().CreateGameObject("plain", ui.canvasObject->transform());
+    plain->transform()->localPosition({30, 40, 0});
+    auto* late = plain->AddComponent<RectTransform>();
+    EXPECT_TRUE(Near(late->anchoredPosition(), {30, 40}));
+}
