@@ -18,6 +18,8 @@ namespace {
 constexpr int kMenuBuildIndex = 1;
 }  // namespace
 
+GUI_Button* UI_PauseUI::soundButton() const { return _Soundbtn.get(); }
+GUI_Button* UI_PauseUI::musicButton() const { return _Musicbtn.get(); }
 void UI_PauseUI::soundButton(GUI_Button* b) { _Soundbtn = Handle<GUI_Button>(b); }
 void UI_PauseUI::musicButton(GUI_Button* b) { _Musicbtn = Handle<GUI_Button>(b); }
 

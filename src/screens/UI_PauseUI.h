@@ -52,8 +52,8 @@ public:
     void MusicON_OFF();
     void SetAudio();
 
-    GUI_Button* soundButton() const { return _Soundbtn.get(); }
-    GUI_Button* musicButton() const { return _Musicbtn.get(); }
+    GUI_Button* soundButton() const;
+    GUI_Button* musicButton() const;
     void soundButton(GUI_Button* b);
     void musicButton(GUI_Button* b);
 
