@@ -7,6 +7,7 @@
 #include "content/InitController.h"
 #include "content/MatchScene.h"
 #include "content/MenuStage.h"
+#include "content/ResultsViewScene.h"
 #include "content/ScrollListScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
@@ -45,6 +46,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("aimview", SampleScene<BuildAimViewScene>);
     scenes.Register("arsenalview", SampleScene<BuildArsenalViewScene>);
     scenes.Register("arsenalhold", SampleScene<BuildArsenalHoldScene>);
+    for (const char* name : {"resultscomplete", "resultslose", "resultspause", "resultsbattle", "resultstwoplayer"})
+        scenes.Register(name, SampleScene<BuildResultsViewScene>);
 }
 
 }  // namespace vantor
