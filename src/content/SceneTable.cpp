@@ -5,6 +5,7 @@
 #include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
 #include "content/BootController.h"
+#include "content/HudViewScene.h"
 #include "content/MatchScene.h"
 #include "content/MenuStage.h"
 #include "content/ScrollListScene.h"
@@ -43,6 +44,9 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("aimview", SampleScene<BuildAimViewScene>);
     scenes.Register("arsenalview", SampleScene<BuildArsenalViewScene>);
     scenes.Register("arsenalhold", SampleScene<BuildArsenalHoldScene>);
+    scenes.Register("hudview", SampleScene<BuildHudViewScene>);
+    scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
+    scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
 }
 
 }  // namespace vantor
