@@ -4,6 +4,7 @@
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
+#include "content/HudViewScene.h"
 #include "content/InitController.h"
 #include "content/MatchScene.h"
 #include "content/MenuStage.h"
@@ -48,6 +49,9 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("arsenalhold", SampleScene<BuildArsenalHoldScene>);
     for (const char* name : {"resultscomplete", "resultslose", "resultspause", "resultsbattle", "resultstwoplayer"})
         scenes.Register(name, SampleScene<BuildResultsViewScene>);
+    scenes.Register("hudview", SampleScene<BuildHudViewScene>);
+    scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
+    scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
 }
 
 }  // namespace vantor

@@ -33,6 +33,8 @@ public:
     virtual bool isFinishedByMe() const { return false; }
     virtual bool isCompletedByAll() const { return false; }
     virtual float remainingSecondsInTurn() const { return 1; }
+    // The current turn ended because its time ran out rather than by a shot.
+    virtual bool turnTimedOut() const { return false; }
 };
 
 }  // namespace vantor

@@ -1,5 +1,7 @@
 #pragma once
-// How the HUD hands over to the result screens when a match ends.
+// The level-complete and lose screens as the HUD manager reaches them at the end of a match:
+// the result screens implement it and register themselves; with none registered the match
+// simply ends behind the hidden HUD.
 #include "framework/ComponentLink.h"
 
 namespace vantor {

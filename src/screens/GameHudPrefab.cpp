@@ -1,0 +1,392 @@
+#include "screens/GameHudPrefab.h"
+
+#include <array>
+#include <string>
+
+#include "framework/Zarn_TweenRuntime.h"
+#include "match/GameController.h"
+#include "platform/core/Core.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "screens/UI_GameUI.h"
+#include "screens/UI_GameUI_GameBoosterUI.h"
+#include "screens/UI_Game_BattlePlayerUI.h"
+#include "screens/UI_Game_BattleUI.h"
+#include "screens/UI_GamingUIManager.h"
+#include "screens/UI_RedDotUI.h"
+#include "screens/UI_ShowGameInfo.h"
+#include "screens/widgets/GUI_Button.h"
+#include "screens/widgets/GUI_Materials.h"
+#include "shooting/ShootingGameBooster.h"
+#include "shooting/ShootingPlayerController.h"
+
+namespace vantor {
+
+namespace {
+
+// The HUD draws over the range; the scope overlay sits under it so the buttons stay on top.
+constexpr int kHudSortingOrder = 10;
+constexpr int kScopeSortingOrder = 5;
+constexpr float kGrid = 24;  // every margin and gap is a multiple of it
+constexpr float kPopSeconds = 0.25f;
+
+constexpr Color kInk{0.149f, 0.188f, 0.275f, 1};
+constexpr Color kInkOutline{0.15f, 0.19f, 0.27f, 0.9f};
+constexpr Color kGold{1, 0.784f, 0.227f, 1};
+constexpr Color kGreen{0.345f, 0.769f, 0.227f, 1};
+constexpr Color kMarkEmpty{1, 1, 1, 0.35f};
+constexpr Color kTrophyDim{0.3f, 0.32f, 0.38f, 0.8f};
+constexpr Color kBarBack{0.11f, 0.13f, 0.2f, 0.85f};
+constexpr Vector4 kPanelBorder{40, 40, 40, 40};
+constexpr Vector4 kButtonBorder{40, 44, 40, 36};
+
+Engine& E() { return Engine::current(); }
+
+std::shared_ptr<Sprite> LoadSprite(const char* path, Vector4 border = {0, 0, 0, 0}) {
+    auto texture = E().resources().Load<Texture>(path);
+    if (!texture) return nullptr;
+    return std::make_shared<Sprite>(texture->name(), texture,
+                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
+                                    border);
+}
+
+std::shared_ptr<AudioClip> LoadClip(const char* path) { return E().resources().Load<AudioClip>(path); }
+
+RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
+    GameObject* go = E().world().CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorsAndPivot(anchor, anchor);
+    rt->sizeDelta(size);
+    rt->anchoredPosition(offset);
+    return rt;
+}
+
+Image* Picture(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
+               std::shared_ptr<Sprite> sprite, Color tint = Color::white()) {
+    RectTransform* rt = Box(name, parent, anchor, size, offset);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->color(tint);
+    if (sprite) {
+        const bool sliced = sprite->border().x > 0;
+        image->sprite(std::move(sprite));
+        if (sliced) image->type(Image::Type::Sliced);
+    }
+    image->raycastTarget(false);
+    return image;
+}
+
+// A rounded panel with its soft drop shadow.
+Image* Panel(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, bool dark) {
+    Image* panel = Picture(name, parent, anchor, size, offset,
+                           LoadSprite(dark ? "UI/Panel/panel_dark" : "UI/Panel/panel", kPanelBorder));
+    auto* shadow = panel->gameObject()->AddComponent<Shadow>();
+    shadow->effectColor({0, 0, 0, 0.35f});
+    shadow->effectDistance({0, -6});
+    return panel;
+}
+
+// Bold white type with an ink rim, readable over sky, sand and panels alike.
+Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, std::string text,
+            int fontSize, Color color = Color::white(), TextAnchor align = TextAnchor::MiddleCenter) {
+    RectTransform* rt = Box(name, parent, anchor, size, offset);
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    label->text(std::move(text));
+    label->fontSize(fontSize);
+    label->color(color);
+    label->alignment(align);
+    label->raycastTarget(false);
+    auto* outline = rt->gameObject()->AddComponent<Outline>();
+    outline->effectColor(kInkOutline);
+    outline->effectDistance({3, 3});
+    return label;
+}
+
+// A runtime that pops its object in: scale from `from` past 1 and back, ease-out.
+Zarn_TweenRuntime* AddPop(GameObject* go, float from, float seconds = kPopSeconds) {
+    auto* runtime = go->AddComponent<Zarn_TweenRuntime>();
+    runtime->playType = Zarn_PlayType::One;
+    runtime->awakePlay = false;
+    runtime->enablePlay = false;
+    runtime->lgnoreTimeScale = false;  // real time: the pop must not crawl in slow motion
+    runtime->animationTime = seconds;
+    Zarn_Tween track;
+    track._tweenType = Zarn_TweenType::ScaleTween;
+    track._tweenObject = go->transform();
+    track._curve = AnimationCurve({{0, 0, 0, 2.6f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
+    track.SetValue(Vector3{from, from, 1}, Vector3{1, 1, 1});
+    runtime->tweens.push_back(track);
+    return runtime;
+}
+
+GUI_Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
+                       const char* skin) {
+    Image* face = Picture(name, parent, anchor, size, offset, LoadSprite(skin, kButtonBorder));
+    face->raycastTarget(true);
+    auto* button = face->gameObject()->AddComponent<GUI_Button>();
+    button->targetGraphic(face);
+    return button;
+}
+
+// The pause button: two white bars on a blue face.
+GUI_Button* PauseButton(Transform* parent) {
+    GUI_Button* button = MakeButton("PauseButton", parent, {0, 1}, {120, 120}, {kGrid, -2 * kGrid}, "UI/Button/button_blue");
+    for (float x : {-16.0f, 16.0f}) Picture("Bar", button->transform(), {0.5f, 0.55f}, {18, 52}, {x, 0}, nullptr);
+    return button;
+}
+
+UI_GameUI_GameBoosterUI* BoosterButton(const char* name, Transform* parent, float y, BoosterType type,
+                                       const char* iconPath) {
+    GUI_Button* button = MakeButton(name, parent, {1, 0}, {168, 168}, {-kGrid, y}, "UI/Button/button_green");
+    GameObject* go = button->gameObject();
+    Image* icon = Picture("Icon", go->transform(), {0.5f, 0.55f}, {120, 120}, {0, 0}, nullptr);
+    auto* booster = go->AddComponent<ShootingGameBooster>();
+    booster->type = type;
+    booster->icon = LoadSprite(iconPath);
+    Image* badge = Picture("Count", go->transform(), {1, 1}, {72, 72}, {12, 12}, LoadSprite("UI/Panel/panel_dark", kPanelBorder),
+                           Color{0.95f, 0.33f, 0.29f, 1});
+    Text* count = Label("Text", badge->transform(), {0.5f, 0.5f}, {72, 72}, {0, 0}, "0", 40);
+    auto* ui = go->AddComponent<UI_GameUI_GameBoosterUI>();
+    ui->button = button;
+    ui->booster = booster;
+    ui->countUI = badge->gameObject();
+    ui->countText = count;
+    ui->icon = icon;
+    ui->guiMaterials = go->AddComponent<GUI_Materials>();
+    return ui;
+}
+
+UI_ShowGameInfo* Info(GameObject* go, UI_ShowGameInfo::InfoType type, Text* text) {
+    auto* info = go->AddComponent<UI_ShowGameInfo>();
+    info->infoType = type;
+    info->text = text;
+    return info;
+}
+
+// The score panel: "score/3-star score", the bar and the three star markers above it.
+void BuildScorePanel(Transform* root, UI_GameUI* hud) {
+    Image* panel = Panel("GameLevelUI", root, {0.5f, 1}, {576, 216}, {0, -2 * kGrid}, true);
+    Transform* p = panel->transform();
+    hud->gameLevelUI = panel->gameObject();
+    // The star markers stand 40 above the bar's centre; the score sits clear of them.
+    hud->scoreText = Label("ScoreText", p, {0.5f, 0}, {528, 72}, {0, 5 * kGrid + 12}, "0/0", 52);
+    Image* back = Picture("ScoreSlider", p, {0.5f, 0}, {480, 36}, {0, kGrid}, LoadSprite("UI/Panel/panel", kPanelBorder),
+                          kBarBack);
+    RectTransform* area = Box("FillArea", back->transform(), {0.5f, 0.5f}, {0, 0});
+    area->anchorMin({0, 0});
+    area->anchorMax({1, 1});
+    area->sizeDelta({-8, -8});
+    RectTransform* fill = Box("Fill", area->transform(), {0, 0}, {0, 0});
+    auto* fillImage = fill->gameObject()->AddComponent<Image>();
+    fillImage->sprite(LoadSprite("UI/Panel/panel", kPanelBorder));
+    fillImage->type(Image::Type::Sliced);
+    fillImage->color(kGold);
+    fillImage->raycastTarget(false);
+    auto* slider = back->gameObject()->AddComponent<Slider>();
+    slider->interactable(false);
+    slider->fillRect(fill);
+    slider->value(0);
+    hud->scoreSlider = slider;
+    for (int i = 0; i < 3; ++i) {
+        Image* star = Picture("Star", back->transform(), {0.5f, 0.5f}, {64, 64}, {0, 0}, LoadSprite("UI/star"));
+        hud->stars.emplace_back(AddPop(star->gameObject(), 0.6f));
+    }
+}
+
+void BuildCounters(Transform* root, UI_GameUI* hud) {
+    // Bullets left, top right.
+    Image* bullets = Panel("BulletUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
+    Picture("Icon", bullets->transform(), {0, 0.5f}, {96, 96}, {12, 0}, LoadSprite("UI/Bullet/bullet_01"));
+    Info(bullets->gameObject(), UI_ShowGameInfo::InfoType::Bullet,
+         Label("Count", bullets->transform(), {1, 0.5f}, {96, 96}, {-12, 0}, "0", 56));
+    hud->bulletUI = bullets->gameObject();
+    // Time left, in the same place for time levels.
+    Image* time = Panel("TimeRaceUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
+    Label("Caption", time->transform(), {0.5f, 1}, {192, 36}, {0, -10}, "TIME", 28, kGold);
+    Info(time->gameObject(), UI_ShowGameInfo::InfoType::TimeFloatLeft,
+         Label("Count", time->transform(), {0.5f, 0}, {192, 72}, {0, 8}, "0.00", 52));
+    hud->timeRaceUI = time->gameObject();
+}
+
+void BuildWind(Transform* root, UI_GameUI* hud) {
+    Image* wind = Panel("WindUI", root, {0.5f, 1}, {336, 96}, {0, -9 * kGrid}, true);
+    Image* arrow = Picture("Arrow", wind->transform(), {0, 0.5f}, {72, 72}, {kGrid, 0}, LoadSprite("UI/wind_arrow"),
+                           Color{0.56f, 0.84f, 1, 1});
+    hud->arrowIcon = arrow->transform();
+    hud->windText = Label("WindText", wind->transform(), {1, 0.5f}, {216, 72}, {-kGrid, 0}, "Wind:0.00", 40);
+    AddPop(wind->gameObject(), 0.7f);
+    hud->windUI = wind->gameObject();
+}
+
+// One contestant's half of the battle bar; `left` mirrors the layout.
+UI_Game_BattlePlayerUI* BattleSide(Transform* bar, bool left) {
+    const float dir = left ? 1.0f : -1.0f;
+    const Vector2 anchor{left ? 0.0f : 1.0f, 0.5f};
+    RectTransform* side = Box(left ? "MPlayer" : "OPlayer", bar, anchor, {456, 216}, {dir * kGrid, 0});
+    auto* ui = side->gameObject()->AddComponent<UI_Game_BattlePlayerUI>();
+    Transform* t = side->transform();
+    ui->playerIcon = Picture("Icon", t, {left ? 0.0f : 1.0f, 1}, {120, 120}, {0, -12}, LoadSprite(left ? "UI/Avatar/avatar_01" : "UI/Avatar/avatar_05"));
+    const TextAnchor nameAlign = left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
+    ui->playerNameText = Label("Name", t, {left ? 0.0f : 1.0f, 1}, {312, 52}, {dir * 144, -12}, "", 34, Color::white(), nameAlign);
+    ui->playerNameText->horizontalOverflow(HorizontalWrapMode::Wrap);
+    ui->scoreText = Label("Score", t, {left ? 0.0f : 1.0f, 1}, {168, 72}, {dir * 144, -64}, "0", 60, kGold, nameAlign);
+    for (int i = 0; i < 3; ++i) {
+        Image* trophy = Picture("Trophy", t, {left ? 1.0f : 0.0f, 1}, {44, 44}, {-dir * (12 + 48 * (2 - i)), -78},
+                                LoadSprite("UI/star"), kTrophyDim);
+        ui->trophys.emplace_back(trophy);
+    }
+    for (int i = 0; i < 5; ++i) {
+        Image* mark = Picture("Bullet", t, {left ? 0.0f : 1.0f, 0}, {64, 52}, {dir * (i * 72.0f), 8},
+                              LoadSprite("UI/Bullet/bullet_01"), kMarkEmpty);
+        ui->bullets.emplace_back(mark);
+    }
+    return ui;
+}
+
+void BuildBattleBar(Transform* root, UI_GameUI* hud) {
+    Image* bar = Panel("BattleUI", root, {0.5f, 1}, {1032, 264}, {0, -kGrid}, true);
+    Transform* t = bar->transform();
+    auto* battle = bar->gameObject()->AddComponent<UI_Game_BattleUI>();
+    battle->mPlayerUI = BattleSide(t, true);
+    battle->aiPlayerUI = BattleSide(t, false);
+    for (int i = 1; i <= 10; ++i) {
+        char path[32];
+        std::snprintf(path, sizeof path, "UI/Avatar/avatar_%02d", i);
+        battle->avatars.push_back(LoadSprite(path));
+    }
+    // Whose turn: a green glow under the active side.
+    Image* flash1 = Picture("Flash1", t, {0, 0}, {480, 12}, {kGrid, -6}, LoadSprite("UI/Panel/panel", kPanelBorder), kGreen);
+    Image* flash2 = Picture("Flash2", t, {1, 0}, {480, 12}, {-kGrid, -6}, LoadSprite("UI/Panel/panel", kPanelBorder), kGreen);
+    battle->currentPlayerFlash1 = flash1;
+    battle->currentPlayerFlash2 = flash2;
+    battle->FixroundText = Label("FixRound", t, {0.5f, 1}, {240, 48}, {0, -12}, "", 28, kGold);
+    RectTransform* clock = Box("TurnClock", t, {0.5f, 0.5f}, {120, 96}, {0, -12});
+    hud->_remaintime = Label("Seconds", clock->transform(), {0.5f, 0.5f}, {120, 96}, {0, 0}, "20", 64);
+    // The banner that announces each turn, below the bar.
+    Text* round = Label("RoundText", root, {0.5f, 1}, {960, 120}, {0, -13 * kGrid}, "", 84, Color::white());
+    AddPop(round->gameObject(), 0.5f, 0.3f);
+    battle->roundText = round;
+    hud->battleUI = bar->gameObject();
+    // The banner belongs to the battle layout: it goes when the bar goes.
+    round->transform()->SetParent(bar->transform(), true);
+}
+
+void BuildHitPopup(Transform* root, UI_GameUI* hud) {
+    RectTransform* pop = Box("ScoreHUDUI", root, {0.5f, 0.5f}, {720, 216}, {0, 12 * kGrid});
+    hud->hitScoreText = Label("HitScore", pop->transform(), {0.5f, 0.5f}, {720, 216}, {0, 0}, "", 160, kGold);
+    AddPop(pop->gameObject(), 0.3f, 0.3f);
+    hud->scoreHUDUI = pop->gameObject();
+}
+
+void BuildWaitPanel(Transform* root, UI_GameUI* hud) {
+    Image* panel = Panel("WaitforopponentUI", root, {0.5f, 0.5f}, {768, 240}, {0, 0}, false);
+    Label("Text", panel->transform(), {0.5f, 0.5f}, {720, 192}, {0, 0}, "Waiting for opponent...", 52, kInk);
+    panel->GetComponent<Image>()->raycastTarget(true);  // swallows touches while up
+    panel->gameObject()->SetActive(false);
+    hud->WaitforopponentUI = panel->gameObject();
+}
+
+}  // namespace
+
+GameObject* GameHud::BuildScopeOverlay(ShootingPlayerController* shooter) {
+    if (!shooter) return nullptr;
+    if (auto* existing = shooter->gameObject()->GetComponentInChildren<UI_RedDotUI>(true)) return existing->gameObject();
+    GameObject* holder = E().world().CreateGameObject("RedDotUI", shooter->transform());
+    auto* overlay = holder->AddComponent<UI_RedDotUI>();
+    overlay->playerController = shooter;
+
+    GameObject* canvasGo = E().world().CreateGameObject("RedDotCanvas", holder->transform());
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>()->sortingOrder(kScopeSortingOrder);
+    RectTransform* ui = Box("UI", canvasGo->transform(), {0.5f, 0.5f}, {0, 0});
+    ui->Stretch();
+    overlay->ui = ui->gameObject();
+
+    Image* reticle = Picture("RedDot", ui->transform(), {0.5f, 0.5f}, {UI_RedDotUI::kReticleSide, UI_RedDotUI::kReticleSide},
+                             {0, 0}, LoadSprite("UI/scope_vignette"));
+    overlay->redDot = reticle->GetComponent<RectTransform>();
+    Picture("Reticle", reticle->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, LoadSprite("UI/crosshair"))
+        ->GetComponent<RectTransform>()
+        ->Stretch();
+    // Black beyond the lens square, reaching past any window; each piece overlaps the
+    // surround's edge by a few units so no seam shows.
+    constexpr float kFar = 4000, kOverlap = 4;
+    struct Piece { Vector2 anchorMin, anchorMax, pivot, size; };
+    const Piece pieces[] = {
+        {{0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {kFar, 2 * kFar}},
+        {{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kFar, 2 * kFar}},
+        {{0, 1}, {1, 1}, {0.5f, 0}, {0, kFar}},
+        {{0, 0}, {1, 0}, {0.5f, 1}, {0, kFar}},
+    };
+    for (const Piece& piece : pieces) {
+        RectTransform* rt = Box("Dark", reticle->transform(), {0, 0}, {0, 0});
+        rt->anchorMin(piece.anchorMin);
+        rt->anchorMax(piece.anchorMax);
+        rt->pivot(piece.pivot);
+        rt->sizeDelta(piece.size);
+        const bool side = piece.size.x > 0;
+        rt->anchoredPosition({side ? (piece.pivot.x - 0.5f) * 2 * kOverlap : 0,
+                              side ? 0 : (piece.pivot.y - 0.5f) * 2 * kOverlap});
+        auto* dark = rt->gameObject()->AddComponent<Image>();
+        dark->color({0, 0, 0, 1});
+        dark->raycastTarget(false);
+    }
+    // The aim-time gauge rings the lens just inside its rim.
+    Image* gauge = Picture("Gauge", reticle->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, LoadSprite("UI/gauge_ring"),
+                           UI_RedDotUI::kGaugeFull);
+    gauge->GetComponent<RectTransform>()->Stretch();
+    gauge->GetComponent<RectTransform>()->sizeDelta({-36, -36});
+    gauge->type(Image::Type::Filled);
+    gauge->fillMethod(Image::FillMethod::Radial360);
+    gauge->fillOrigin(Image::Top360);
+    gauge->fillClockwise(false);
+    gauge->fillAmount(1);
+    overlay->slider = gauge;
+    return holder;
+}
+
+GameObject* GameHud::Build() {
+    GameObject* canvasGo = GameObject::Create("GameHud");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>()->sortingOrder(kHudSortingOrder);
+    Transform* canvas = canvasGo->transform();
+
+    // Every component below reads its fields on its first frame, so they are filled in
+    // after the components are added.
+    RectTransform* hudRoot = Box("GameUI", canvas, {0.5f, 0.5f}, {0, 0});
+    hudRoot->Stretch();
+    GameObject* hudGo = hudRoot->gameObject();
+    auto* hud = hudGo->AddComponent<UI_GameUI>();
+    Transform* root = hudRoot->transform();
+
+    BuildScorePanel(root, hud);
+    BuildCounters(root, hud);
+    BuildWind(root, hud);
+    BuildBattleBar(root, hud);
+    BuildHitPopup(root, hud);
+    BuildWaitPanel(root, hud);
+    hud->pauseButton = PauseButton(root);
+    constexpr float kBoosterStep = 192;
+    hud->scoreBounsButton =
+        BoosterButton("ScoreBounsButton", root, 15 * kGrid, BoosterType::ScoreBouns, "UI/Booster/double_score")->button;
+    hud->maxZoomButton =
+        BoosterButton("MaxZoomButton", root, 15 * kGrid + kBoosterStep, BoosterType::MaxZoom, "UI/Booster/max_zoom")->button;
+    hud->clearWindButton = BoosterButton("ClearWindButton", root, 15 * kGrid + 2 * kBoosterStep, BoosterType::ClearWind,
+                                         "UI/Booster/clear_wind")
+                               ->button;
+    hud->_miss = LoadClip("Sound/bullet_fly");
+    hud->_wow = LoadClip("Sound/target_hit");
+    hud->_awesome = LoadClip("Sound/star_pop");
+
+    GameObject* managerGo = E().world().CreateGameObject("UI_GamingUIManager", canvas);
+    managerGo->AddComponent<UI_GamingUIManager>();
+
+    if (auto shooter = ShootingPlayerController::instance()) BuildScopeOverlay(shooter.get());
+    return canvasGo;
+}
+
+}  // namespace vantor
