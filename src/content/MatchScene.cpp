@@ -5,6 +5,7 @@
 #include "content/RangeDressing.h"
 #include "match/GameController.h"
 #include "platform/core/Core.h"
+#include "screens/GameHudPrefab.h"
 #include "screens/ResultScreensPrefab.h"
 #include "shooting/ArsenalCatalog.h"
 #include "shooting/ShooterPrefab.h"
@@ -50,6 +51,7 @@ void BuildMatchScene(Engine&, const Scene&) {
     if (GameObject* leaves = GameObject::Find("FallingLeaves")) controller->Leaf_partical = leaves;
     go->SetActive(true);
 
+    GameHud::Build();
     BuildResultScreens();
     if (AutoPlay::requested()) AutoPlay::AddPlayer();
 }

@@ -42,10 +42,11 @@ protected:
         EXPECT_TRUE(LoadImageFile(file, image, why)) << why << "\n" << run.output;
         return image;
     }
-    // How many pixels of the target's red ring lie on the row through the middle of the view.
+    // How many pixels of the target's red ring lie on a row just above the middle of the view
+    // (the middle row itself carries the reticle's cross hair).
     static int RedAcrossTheMiddle(const RgbaImage& image) {
         int red = 0;
-        for (int x = 0; x < image.width; ++x) red += IsRingRed(PixelAt(image, x, image.height / 2)) ? 1 : 0;
+        for (int x = 0; x < image.width; ++x) red += IsRingRed(PixelAt(image, x, image.height / 2 + 14)) ? 1 : 0;
         return red;
     }
     TempDir folder;
@@ -71,10 +72,11 @@ TEST_F(ShooterWindow, TheChaseCameraKeepsTheBulletInTheMiddleOfTheView) {
     // flies in slow motion with the camera behind it and the rifle put away.
     const RgbaImage chase = Shoot(150, {"--autoplay", "0:0", "--autoplay-as-player"});
     ASSERT_EQ(chase.width, kWidth);
-    // The cartridge's brass around the middle of the view, and nowhere far from it.
+    // The cartridge's brass around the middle of the view, and nowhere else on the range
+    // (the HUD's coins and cartridge icon sit along the edges, outside the band looked at).
     int nearMiddle = 0, elsewhere = 0;
-    for (int y = 0; y < kHeight; y += 2)
-        for (int x = 0; x < kWidth; x += 2) {
+    for (int y = 200; y < kHeight - 200; y += 2)
+        for (int x = 60; x < kWidth - 120; x += 2) {
             if (!IsBrass(PixelAt(chase, x, y))) continue;
             const bool middle = std::abs(x - kWidth / 2) < 80 && std::abs(y - kHeight / 2) < 80;
             (middle ? nearMiddle : elsewhere) += 1;
