@@ -240,7 +240,7 @@ UI_Game_BattlePlayerUI* BattleSide(Transform* bar, bool left) {
         ui->trophys.emplace_back(trophy);
     }
     for (int i = 0; i < 5; ++i) {
-        Image* mark = Picture("Bullet", t, {left ? 0.0f : 1.0f, 0}, {64, 52}, {dir * (i * 72.0f), 8},
+        Image* mark = Picture("Bullet", t, {left ? 0.0f : 1.0f, 0}, {80, 80}, {dir * (i * 84.0f), 0},
                               LoadSprite("UI/Bullet/bullet_01"), kMarkEmpty);
         ui->bullets.emplace_back(mark);
     }
@@ -248,7 +248,8 @@ UI_Game_BattlePlayerUI* BattleSide(Transform* bar, bool left) {
 }
 
 void BuildBattleBar(Transform* root, UI_GameUI* hud) {
-    Image* bar = Panel("BattleUI", root, {0.5f, 1}, {1032, 264}, {0, -kGrid}, true);
+    // Below the pause button, so neither covers the other.
+    Image* bar = Panel("BattleUI", root, {0.5f, 1}, {1032, 264}, {0, -8 * kGrid}, true);
     Transform* t = bar->transform();
     auto* battle = bar->gameObject()->AddComponent<UI_Game_BattleUI>();
     battle->mPlayerUI = BattleSide(t, true);
@@ -266,13 +267,11 @@ void BuildBattleBar(Transform* root, UI_GameUI* hud) {
     battle->FixroundText = Label("FixRound", t, {0.5f, 1}, {240, 48}, {0, -12}, "", 28, kGold);
     RectTransform* clock = Box("TurnClock", t, {0.5f, 0.5f}, {120, 96}, {0, -12});
     hud->_remaintime = Label("Seconds", clock->transform(), {0.5f, 0.5f}, {120, 96}, {0, 0}, "20", 64);
-    // The banner that announces each turn, below the bar.
-    Text* round = Label("RoundText", root, {0.5f, 1}, {960, 120}, {0, -13 * kGrid}, "", 84, Color::white());
+    // The banner that announces each turn hangs below the bar and goes with it.
+    Text* round = Label("RoundText", t, {0.5f, 0}, {960, 120}, {0, -9 * kGrid}, "", 84, Color::white());
     AddPop(round->gameObject(), 0.5f, 0.3f);
     battle->roundText = round;
     hud->battleUI = bar->gameObject();
-    // The banner belongs to the battle layout: it goes when the bar goes.
-    round->transform()->SetParent(bar->transform(), true);
 }
 
 void BuildHitPopup(Transform* root, UI_GameUI* hud) {

@@ -37,7 +37,9 @@ void UI_Game_BattleUI::Start() {
     if (m && mPlayerUI) {
         PlayerDataManager& profile = PlayerDataManager::inter();
         if (mPlayerUI->playerNameText)
-            mPlayerUI->playerNameText->text(twoPlayers ? m->playerName : profile.ProfileName());
+            // A profile that was never named shows the contestant's own name.
+            mPlayerUI->playerNameText->text(twoPlayers || profile.ProfileName().empty() ? m->playerName
+                                                                                      : profile.ProfileName());
         if (mPlayerUI->playerIcon && !avatars.empty()) {
             const int id = profile.ProfileId();
             const std::size_t index = id >= 0 && static_cast<std::size_t>(id) < avatars.size() ? id : 0;
