@@ -28,6 +28,7 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     const ArrangementLookup lookup = [&arrangements](std::string_view name) { return arrangements.Find(name); };
     if (auto error = content->levels_.Load(dataDir / LevelCatalog::kFileName, lookup)) return error;
     if (auto error = content->arsenal_.Load(dataDir / ArsenalCatalog::kFileName)) return error;
+    if (auto error = content->ranges_.Load(dataDir / RangeCatalog::kFileName)) return error;
 
     Current() = std::move(content);
     return std::nullopt;

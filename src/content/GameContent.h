@@ -1,6 +1,7 @@
 #pragma once
 // The designers' data the whole game shares: the target templates, the arrangements that
-// place them, the levels that use those, and the arsenal's guns, scopes and bullets, read
+// place them, the levels that use those, the arsenal's guns, scopes and bullets, and the
+// ranges the match scenes are dressed as, read
 // together from <resources>/Data at start-up and checked before anything is played. The
 // game does not start without it, so the rest of the game can count on every level naming
 // arrangements and templates that exist, and on every item having a model.
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "content/RangeCatalog.h"
 #include "shooting/ArsenalCatalog.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
@@ -21,7 +23,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels and the arsenal from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal and the ranges from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -34,6 +36,7 @@ public:
     const ArrangementCatalog& arrangements() const { return arrangements_; }
     const LevelCatalog& levels() const { return levels_; }
     const ArsenalCatalog& arsenal() const { return arsenal_; }
+    const RangeCatalog& ranges() const { return ranges_; }
 
 private:
     GameContent() = default;
@@ -44,6 +47,7 @@ private:
     ArrangementCatalog arrangements_;
     LevelCatalog levels_;
     ArsenalCatalog arsenal_;
+    RangeCatalog ranges_;
 };
 
 }  // namespace vantor
