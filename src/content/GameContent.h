@@ -1,6 +1,7 @@
 #pragma once
 // The designers' data the whole game shares: the target templates, the arrangements that
-// place them, the levels that use those, and the arsenal's guns, scopes and bullets, read
+// place them, the levels that use those, the arsenal's guns, scopes and bullets, and the
+// ranges the match scenes are dressed as, read
 // together from <resources>/Data at start-up and checked before anything is played. The
 // game does not start without it, so the rest of the game can count on every level naming
 // arrangements and templates that exist, and on every item having a model.
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "content/RangeCatalog.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
 #include "targets/ArrangementCatalog.h"
@@ -22,7 +24,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels, the arsenal and the avatars from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal, the avatars and the ranges from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -37,6 +39,7 @@ public:
     const ArsenalCatalog& arsenal() const { return arsenal_; }
     // Icon names and tints; the boot's AvatarManager loads the pictures.
     const std::vector<AvatarData>& avatars() const { return avatars_; }
+    const RangeCatalog& ranges() const { return ranges_; }
 
 private:
     GameContent() = default;
@@ -48,6 +51,7 @@ private:
     LevelCatalog levels_;
     ArsenalCatalog arsenal_;
     std::vector<AvatarData> avatars_;
+    RangeCatalog ranges_;
 };
 
 }  // namespace vantor

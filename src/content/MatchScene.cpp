@@ -14,8 +14,6 @@ namespace vantor {
 
 namespace {
 
-constexpr Vector3 kSunTravel{0.55f, -0.6f, 0.55f};
-
 // The arsenal choice the player stored (an index into each list), where the menu has not
 // put one into the match already; an index the lists no longer reach takes entry 0.
 void EquipStoredChoice() {
@@ -36,11 +34,20 @@ void EquipStoredChoice() {
 
 }  // namespace
 
-void BuildMatchScene(Engine&, const Scene&) {
-    range::BuildSkyAndSun(kSunTravel);
-    range::BuildGround();
-    range::BuildRopes();
-    range::BuildLeaves();
+void BuildMatchScene(Engine&, const Scene& scene) {
+    // Each scene name the levels use is one of the designers' ranges; a scene without its
+    // own (a sample scene) is dressed as the first.
+    const GameContent* content = GameContent::current();
+    const RangeStyle* style = content ? content->ranges().Find(scene.name) : nullptr;
+    if (!style && content && !content->ranges().ranges().empty()) style = &content->ranges().ranges().front();
+    if (style) {
+        range::BuildRange(*style);
+    } else {
+        range::BuildSkyAndSun({0.55f, -0.6f, 0.55f});
+        range::BuildGround();
+        range::BuildRopes();
+        range::BuildLeaves();
+    }
 
     EquipStoredChoice();
     GameObject* go = GameObject::Create("GameController");

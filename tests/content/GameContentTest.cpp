@@ -140,6 +140,8 @@ TEST_F(ContentTest, ADamagedFileIsRefusedByNameAndFieldAndTheLastGoodContentStay
         {"a missing file", "levels.json", nullptr, "levels.json: "},
         {"a rifle firing no known bullet", "arsenal.json", [](Json& d) { d["guns"][0]["bullet"] = "Bullet_Nowhere"; },
          "arsenal.json: guns[0].bullet: "},
+        {"a range of no known layer", "ranges.json", [](Json& d) { d["ranges"][0]["layers"][0]["kind"] = "volcano"; },
+         "ranges.json: ranges[0].layers[0].kind: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
