@@ -19,6 +19,7 @@
 #include "screens/UI_Game_BattleUI.h"
 #include "screens/UI_GamingUIManager.h"
 #include "screens/UI_RedDotUI.h"
+#include "screens/UI_ShowGameInfo.h"
 #include "shooting/ShooterTestSupport.h"
 #include "shooting/ShootingGameBooster.h"
 #include "shooting/ShootingRedDot.h"
@@ -334,6 +335,51 @@ TEST_F(GameHudTest, TheScoreBarNeverDividesByNothing) {
     EXPECT_FLOAT_EQ(hud->scoreSlider->value(), 0.5f);
     EXPECT_EQ(hud->scoreText->text(), "25/50");
     EXPECT_TRUE(hud->timeRaceUI->activeSelf());
+}
+
+}  // namespace
+}  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+TEST_F(GameHudTest, ValueLabelsShowTheMatchRecord) {
+    UI_GameUI* hud = StartHud(MakeLevel(ShootingGameMode::Bullet, {30, 60, 90}, 8));
+    ASSERT_NE(hud, nullptr);
+    controller->gamingData()->fireCount = 3;
+    GameObject* go = GameObject::Create("Label");
+    Text* text = go->AddComponent<Text>();
+    auto* info = go->AddComponent<UI_ShowGameInfo>();
+    info->text = text;
+    struct Case { UI_ShowGameInfo::InfoType type; const char* shown; };
+    const Case cases[] = {
+        {UI_ShowGameInfo::InfoType::Bullet, "5"},
+        {UI_ShowGameInfo::InfoType::RoundLeft, "3"},
+        {UI_ShowGameInfo::InfoType::FUllScore, "0/90"},
+    };
+    for (const Case& c : cases) {
+        info->infoType = c.type;
+        info->ShowInfo();
+        EXPECT_EQ(text->text(), c.shown) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(GameHudTest, TheScoreCountsUpOverItsDuration) {
+    StartHud(MakeLevel(ShootingGameMode::Bullet));
+    controller->gamingData()->gameScore = 40;
+    GameObject* go = GameObject::Create("Label");
+    Text* text = go->AddComponent<Text>();
+    go->SetActive(false);
+    auto* info = go->AddComponent<UI_ShowGameInfo>();
+    info->text = text;
+    info->infoType = UI_ShowGameInfo::InfoType::Score;
+    info->duration = 1;
+    go->SetActive(true);
+    EXPECT_EQ(text->text(), "+0");
+    Seconds(0.5);
+    EXPECT_EQ(text->text(), "+20");
+    Seconds(0.6);
+    EXPECT_EQ(text->text(), "+40");
 }
 
 }  // namespace
