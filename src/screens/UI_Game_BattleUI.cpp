@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataManager.h"
+#include "screens/AvatarManager.h"
 #include "screens/UI_Game_BattlePlayerUI.h"
 
 namespace vantor {
@@ -40,7 +41,13 @@ void UI_Game_BattleUI::Start() {
             // A profile that was never named shows the contestant's own name.
             mPlayerUI->playerNameText->text(twoPlayers || profile.ProfileName().empty() ? m->playerName
                                                                                       : profile.ProfileName());
-        if (mPlayerUI->playerIcon && !avatars.empty()) {
+        const AvatarManager* catalogue = AvatarManager::inter();
+        if (const AvatarData* avatar = catalogue ? catalogue->Avatar(profile.ProfileId()) : nullptr;
+            avatar && mPlayerUI->playerIcon) {
+            // The run's avatar list, with the tint the avatar is shown in everywhere.
+            if (avatar->icon) mPlayerUI->playerIcon->sprite(avatar->icon);
+            mPlayerUI->playerIcon->color(avatar->value);
+        } else if (mPlayerUI->playerIcon && !avatars.empty()) {
             const int id = profile.ProfileId();
             const std::size_t index = id >= 0 && static_cast<std::size_t>(id) < avatars.size() ? id : 0;
             if (avatars[index]) mPlayerUI->playerIcon->sprite(avatars[index]);
