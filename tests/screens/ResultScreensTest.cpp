@@ -83,7 +83,10 @@ protected:
         PlayerDataManager::inter().Init();
         for (const char* name : {"Boot", "Level", "Scene01", "Scene02", "Scene03"})
             engine_->scenes().Register(name, [this](Engine&, const Scene& s) { loaded.push_back(s.name); });
-        links = GameObject::Create("Links")->AddComponent<LinkRecorder>();
+        // The services behind the links outlive the scenes the screens load, as the real ones do.
+        GameObject* services = GameObject::Create("Links");
+        engine_->world().DontDestroyOnLoad(services);
+        links = services->AddComponent<LinkRecorder>();
         links->log = &log;
     }
     void TearDown() override {
