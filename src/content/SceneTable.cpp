@@ -5,8 +5,8 @@
 #include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
 #include "content/InitController.h"
+#include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
-#include "content/MenuStage.h"
 #include "content/ScrollListScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
@@ -34,7 +34,7 @@ void SampleScene(Engine& engine, const Scene& scene) {
 
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
-    scenes.Register("Level", BuildMenuStage);
+    scenes.Register("Level", BuildMainMenuScene);
     // The ranges the levels name; each is a match scene.
     for (const char* range : {"Scene01", "Scene02", "Scene03"}) scenes.Register(range, BuildMatchScene);
     scenes.Register("showcase", SampleScene<BuildShowcaseScene>);
