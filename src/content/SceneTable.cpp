@@ -6,8 +6,8 @@
 #include "content/BackKeyAction.h"
 #include "content/HudViewScene.h"
 #include "content/InitController.h"
+#include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
-#include "content/MenuStage.h"
 #include "content/ResultsViewScene.h"
 #include "content/ScrollListScene.h"
 #include "content/ShowcaseScene.h"
@@ -36,7 +36,7 @@ void SampleScene(Engine& engine, const Scene& scene) {
 
 void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("Boot", BuildBoot);
-    scenes.Register("Level", BuildMenuStage);
+    scenes.Register("Level", BuildMainMenuScene);
     // The ranges the levels name; each is a match scene.
     for (const char* range : {"Scene01", "Scene02", "Scene03"}) scenes.Register(range, BuildMatchScene);
     scenes.Register("showcase", SampleScene<BuildShowcaseScene>);

@@ -162,3 +162,27 @@ TEST_F(PagerFixture, AnEmptyOrOnePagePagerDoesNotMove) {
 
 }  // namespace
 }  // namespace vantor
+
+namespace vantor {
+namespace {
+
+TEST_F(PagerFixture, GlideToEasesToTheClampedPageWithoutJumping) {
+    Build(3);
+    engine.Tick(kFrame);
+    struct Case {
+        int asked, page;
+        float x;
+    };
+    for (const Case& c : {Case{1, 1, -900}, Case{5, 2, -1500}, Case{-2, 0, -300}}) {
+        SCOPED_TRACE(c.asked);
+        const float before = x();
+        pager->GlideTo(c.asked);
+        EXPECT_EQ(pager->targetPage(), c.page);
+        EXPECT_FLOAT_EQ(x(), before) << "no jump";
+        Settle();
+        EXPECT_NEAR(x(), c.x, 1);
+    }
+}
+
+}  // namespace
+}  // namespace vantor

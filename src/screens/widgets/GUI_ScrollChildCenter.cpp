@@ -46,6 +46,13 @@ void GUI_ScrollChildCenter::SetCenter(int index) {
     if (Transform* t = ContentTransform()) t->localPosition(targetPosition);
 }
 
+void GUI_ScrollChildCenter::GlideTo(int index) {
+    const int n = pageCount();
+    if (n == 0) return;
+    targetPage_ = index < 0 ? 0 : (index >= n ? n - 1 : index);
+    targetPosition = TargetPositionOf(targetPage_);
+}
+
 void GUI_ScrollChildCenter::OnBeginDrag(PointerEventData& eventData) {
     isDraging = pageCount() > 1;
     pointerPosition = eventData.position;

@@ -50,6 +50,9 @@ public:
     void RecordChildren();
     // Jumps straight to page `index` and stays there; nothing when index is past the end.
     void SetCenter(int index);
+    // Eases to page `index` (clamped to the pages there are) instead of jumping: the
+    // chapter arrows.
+    void GlideTo(int index);
     Vector3 TargetPositionOf(int index) const;
     int pageCount() const { return static_cast<int>(childs.size()); }
     // The page the content is heading for (or resting on).
