@@ -40,7 +40,12 @@ constexpr float kCoinSpacing = 0.08f;
 
 }  // namespace
 
-bool UI_LevelCompleteUI::CanPlay(const std::shared_ptr<GameLevel>& level) { return level && level->isUnlock(); }
+bool UI_LevelCompleteUI::CanPlay(const std::shared_ptr<GameLevel>& level) {
+    if (!level) return false;
+    // The unlock the match just stored reaches the level's flags only when they are read again.
+    level->LoadData();
+    return level->isUnlock();
+}
 
 void UI_LevelCompleteUI::Awake() {
     Zarn_ComponentSingletonObject<UI_LevelCompleteUI>::Awake();
