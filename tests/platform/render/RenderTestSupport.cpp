@@ -203,4 +203,11 @@ float HueDistance(float a, float b) {
     return std::min(d, 360 - d);
 }
 
+void KeepScreenshot(const std::filesystem::path& file, const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path dir(VANTOR_ARTEFACT_DIR);
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::copy_file(file, dir / (name + ".png"), std::filesystem::copy_options::overwrite_existing, ec);
+}
+
 }  // namespace vantor::test

@@ -33,6 +33,10 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::map<st
 // The game executable under test.
 std::filesystem::path GameExecutable();
 
+// Keeps a copy of a screenshot under the build's screenshots/ folder as `name`.png, so a CI
+// run leaves the pictures its checks looked at.
+void KeepScreenshot(const std::filesystem::path& file, const std::string& name);
+
 
 struct Rgb {
     float r, g, b;

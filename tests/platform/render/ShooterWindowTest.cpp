@@ -28,7 +28,7 @@ protected:
     }
     // The frame `frames` of a run with `extra` arguments, on a data folder that chose the
     // long-range scope (entry 2 of the scopes).
-    RgbaImage Shoot(int frames, const std::vector<std::string>& extra) {
+    RgbaImage Shoot(int frames, const std::vector<std::string>& extra, const std::string& keepAs = "") {
         SqlitePreferenceStore::Open(folder.Path() / "data" / "prefs.sqlite")->SetInt("PlayerChooseSnipeMirrorID", 2);
         const std::string file = (folder.Path() / ("shot" + std::to_string(frames) + ".png")).string();
         std::vector<std::string> args = {GameExecutable().string(), "--frames", std::to_string(frames), "--frame-time",
@@ -43,6 +43,7 @@ protected:
         RgbaImage image;
         std::string why;
         EXPECT_TRUE(LoadImageFile(file, image, why)) << why << "\n" << run.output;
+        if (!keepAs.empty()) KeepScreenshot(file, keepAs);
         return image;
     }
     // How many pixels of the target's red ring lie on a row just above the middle of the view
@@ -58,7 +59,7 @@ protected:
 TEST_F(ShooterWindow, TheRaisedScopeShowsTheTargetMagnified) {
     // Frame 12: the rifle still at the hip; frame 90: the scope up and zoomed in.
     const RgbaImage atRest = Shoot(12, {"--scene", "aimview"});
-    const RgbaImage aiming = Shoot(90, {"--scene", "aimview"});
+    const RgbaImage aiming = Shoot(90, {"--scene", "aimview"}, "aiming_540x960");
     ASSERT_EQ(aiming.width, kWidth);
     const int before = RedAcrossTheMiddle(atRest), after = RedAcrossTheMiddle(aiming);
     ASSERT_GT(before, 10) << "the target's red ring crosses the middle of the view";
@@ -73,7 +74,7 @@ TEST_F(ShooterWindow, TheRaisedScopeShowsTheTargetMagnified) {
 TEST_F(ShooterWindow, TheChaseCameraKeepsTheBulletInTheMiddleOfTheView) {
     // The player presses at 0.6 s, aims from 2 s and lets go at 4.5 s; by frame 150 the bullet
     // flies in slow motion with the camera behind it and the rifle put away.
-    const RgbaImage chase = Shoot(150, {"--autoplay", "0:0", "--autoplay-as-player"});
+    const RgbaImage chase = Shoot(150, {"--autoplay", "0:0", "--autoplay-as-player"}, "chase_540x960");
     ASSERT_EQ(chase.width, kWidth);
     // The cartridge's brass around the middle of the view, and nowhere else on the range
     // (the HUD's coins and cartridge icon sit along the edges, outside the band looked at).
