@@ -11,14 +11,6 @@ namespace vantor {
 
 namespace {
 
-// A misspelt field would otherwise fall back to its default without a word.
-void OnlyFields(const DataField& f, std::initializer_list<std::string_view> allowed, std::string_view what) {
-    if (!f.json().is_object()) f.Fail("must be an object");
-    for (const auto& item : f.json().items())
-        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
-            f[item.key()].Fail("is not a field of " + std::string(what));
-}
-
 template <class Kind>
 Kind KindOf(const DataField& f, std::initializer_list<std::pair<std::string_view, Kind>> kinds) {
     const std::string name = f.Name();
@@ -31,7 +23,7 @@ Kind KindOf(const DataField& f, std::initializer_list<std::pair<std::string_view
 }
 
 RangeLayer ReadLayer(const DataField& f) {
-    OnlyFields(f, {"kind", "distance", "height", "depth", "width", "base", "top", "snowLine", "seed"}, "a layer");
+    f.OnlyFields({"kind", "distance", "height", "depth", "width", "base", "top", "snowLine", "seed"}, "a layer");
     RangeLayer layer;
     layer.kind = KindOf<RangeLayerKind>(f["kind"], {{"hills", RangeLayerKind::Hills},
                                                     {"mesas", RangeLayerKind::Mesas},
@@ -51,7 +43,7 @@ RangeLayer ReadLayer(const DataField& f) {
 }
 
 RangeProp ReadProp(const DataField& f) {
-    OnlyFields(f, {"kind", "at", "yaw", "scale"}, "a prop");
+    f.OnlyFields({"kind", "at", "yaw", "scale"}, "a prop");
     RangeProp prop;
     prop.kind = KindOf<RangePropKind>(f["kind"], {{"haybale", RangePropKind::HayBale},
                                                   {"sandbags", RangePropKind::Sandbags},
@@ -68,19 +60,19 @@ RangeProp ReadProp(const DataField& f) {
 }
 
 RangeStyle ReadRange(const DataField& f) {
-    OnlyFields(f, {"scene", "name", "sky", "fog", "sun", "ambient", "ground", "lane", "rope", "layers", "props", "falling"},
+    f.OnlyFields({"scene", "name", "sky", "fog", "sun", "ambient", "ground", "lane", "rope", "layers", "props", "falling"},
                "a range");
     RangeStyle r;
     r.scene = f["scene"].Name();
     r.name = f["name"].Name();
 
     const DataField sky = f["sky"];
-    OnlyFields(sky, {"top", "horizon"}, "the sky");
+    sky.OnlyFields({"top", "horizon"}, "the sky");
     r.skyTop = sky["top"].ColorValue();
     r.skyHorizon = sky["horizon"].ColorValue();
 
     const DataField fog = f["fog"];
-    OnlyFields(fog, {"color", "start", "end"}, "the fog");
+    fog.OnlyFields({"color", "start", "end"}, "the fog");
     r.fogColor = fog["color"].ColorValue();
     r.fogStart = fog["start"].Float(0, 1000);
     const DataField end = fog["end"];
@@ -88,7 +80,7 @@ RangeStyle ReadRange(const DataField& f) {
     if (r.fogEnd <= r.fogStart) end.Fail("must be farther than start");
 
     const DataField sun = f["sun"];
-    OnlyFields(sun, {"travel", "color", "intensity"}, "the sun");
+    sun.OnlyFields({"travel", "color", "intensity"}, "the sun");
     const DataField travel = sun["travel"];
     r.sunTravel = travel.Vec3();
     // A sun from below the ground would light nothing the player sees.
@@ -98,7 +90,7 @@ RangeStyle ReadRange(const DataField& f) {
 
     r.ambient = f["ambient"].ColorValue();
     auto pair = [](const DataField& p, Color& dark, Color& light, std::string_view what) {
-        OnlyFields(p, {"dark", "light"}, what);
+        p.OnlyFields({"dark", "light"}, what);
         dark = p["dark"].ColorValue();
         light = p["light"].ColorValue();
     };
@@ -107,7 +99,7 @@ RangeStyle ReadRange(const DataField& f) {
     r.ropeNear = {0.95f, 0.9f, 0.8f, 1};
     r.ropeFar = {0.9f, 0.25f, 0.2f, 1};
     if (auto rope = f.Optional("rope")) {
-        OnlyFields(*rope, {"near", "far"}, "the rope");
+        rope->OnlyFields({"near", "far"}, "the rope");
         r.ropeNear = (*rope)["near"].ColorValue();
         r.ropeFar = (*rope)["far"].ColorValue();
     }
@@ -118,7 +110,7 @@ RangeStyle ReadRange(const DataField& f) {
     for (std::size_t i = 0; i < props.Size(); ++i) r.props.push_back(ReadProp(props.At(i)));
 
     const DataField falling = f["falling"];
-    OnlyFields(falling, {"kind", "color", "colorMax", "rate", "size"}, "what falls");
+    falling.OnlyFields({"kind", "color", "colorMax", "rate", "size"}, "what falls");
     r.falling = KindOf<RangeFallingKind>(falling["kind"], {{"leaves", RangeFallingKind::Leaves},
                                                            {"dust", RangeFallingKind::Dust},
                                                            {"snow", RangeFallingKind::Snow}});
@@ -130,7 +122,7 @@ RangeStyle ReadRange(const DataField& f) {
 }
 
 std::vector<RangeStyle> Read(const DataField& root) {
-    OnlyFields(root, {"version", "ranges"}, "the ranges");
+    root.OnlyFields({"version", "ranges"}, "the ranges");
     const DataField version = root["version"];
     if (version.Int() != 1) version.Fail("must be 1, the only version this game reads");
     const DataField list = root["ranges"];

@@ -44,14 +44,6 @@ KindInfo Info(Kind kind) {
     return {"guns", "gun", ShooterModels::GunModelNames};
 }
 
-// Designers' typos ("prise") would otherwise fall back to a default without a word.
-void OnlyFields(const DataField& f, std::initializer_list<std::string_view> allowed, std::string_view what) {
-    if (!f.json().is_object()) f.Fail("must be an object");
-    for (const auto& item : f.json().items())
-        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
-            f[item.key()].Fail("is not a field of " + std::string(what));
-}
-
 std::string OptionalName(const DataField& f, std::string_view key) {
     auto field = f.Optional(key);
     return field ? field->Name() : std::string();
@@ -67,13 +59,13 @@ ArsenalEntry ReadEntry(const DataField& f, Kind kind) {
     const KindInfo info = Info(kind);
     switch (kind) {
         case Kind::Gun:
-            OnlyFields(f, {"name", "model", "price", "unlock", "icon", "property", "bullet", "fireSound", "loadSound"}, "a gun");
+            f.OnlyFields({"name", "model", "price", "unlock", "icon", "property", "bullet", "fireSound", "loadSound"}, "a gun");
             break;
         case Kind::RedDot:
-            OnlyFields(f, {"name", "model", "price", "unlock", "icon", "property"}, "a red dot");
+            f.OnlyFields({"name", "model", "price", "unlock", "icon", "property"}, "a red dot");
             break;
         case Kind::Bullet:
-            OnlyFields(f, {"name", "model", "price", "unlock", "icon", "property", "flySound", "hitSound"}, "a bullet");
+            f.OnlyFields({"name", "model", "price", "unlock", "icon", "property", "flySound", "hitSound"}, "a bullet");
             break;
     }
     ArsenalEntry e;
@@ -93,7 +85,7 @@ ArsenalEntry ReadEntry(const DataField& f, Kind kind) {
     e.icon = f["icon"].Name();
 
     const DataField property = f["property"];
-    OnlyFields(property, {"value", "name", "description", "icon", "valueIcon"}, "a property");
+    property.OnlyFields({"value", "name", "description", "icon", "valueIcon"}, "a property");
     e.propertyValue = property["value"].Float(0, 100);
     e.propertyName = property["name"].Name();
     e.propertyDescription = property.String("description", "");
@@ -236,7 +228,7 @@ struct Contents {
 };
 
 Contents Read(const DataField& root) {
-    OnlyFields(root, {"version", "guns", "redDots", "bullets"}, "the arsenal");
+    root.OnlyFields({"version", "guns", "redDots", "bullets"}, "the arsenal");
     const DataField version = root["version"];
     if (version.Int() != 1) version.Fail("must be 1, the only version this game reads");
 

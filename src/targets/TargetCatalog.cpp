@@ -10,14 +10,6 @@ namespace vantor {
 
 namespace {
 
-// Designers' typos ("radus") would otherwise fall back to a default without a word.
-void OnlyFields(const DataField& f, std::initializer_list<std::string_view> allowed, std::string_view what) {
-    if (!f.json().is_object()) f.Fail("must be an object");
-    for (const auto& item : f.json().items())
-        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
-            f[item.key()].Fail("is not a field of " + std::string(what));
-}
-
 float Positive(const DataField& f) {
     const float v = f.Float();
     if (!(v > 0)) {
@@ -34,7 +26,7 @@ std::string OptionalName(const DataField& f, std::string_view key) {
 }
 
 HitEffectTemplate ReadHitEffect(const DataField& f) {
-    OnlyFields(f, {"name", "texture", "count", "color", "colorMax", "speed", "spread", "lifetime", "size", "gravity"},
+    f.OnlyFields({"name", "texture", "count", "color", "colorMax", "speed", "spread", "lifetime", "size", "gravity"},
                "a hit effect");
     HitEffectTemplate e;
     e.name = f["name"].Name();
@@ -51,7 +43,7 @@ HitEffectTemplate ReadHitEffect(const DataField& f) {
 }
 
 BulletHoleTemplate ReadBulletHole(const DataField& f) {
-    OnlyFields(f, {"texture", "size", "color"}, "the bullet hole");
+    f.OnlyFields({"texture", "size", "color"}, "the bullet hole");
     BulletHoleTemplate h;
     h.texture = f["texture"].Name();
     h.size = Positive(f["size"]);
@@ -61,7 +53,7 @@ BulletHoleTemplate ReadBulletHole(const DataField& f) {
 }
 
 ShootingTarget::RingData ReadRing(const DataField& f) {
-    OnlyFields(f, {"ring", "color", "fontColor", "showRing"}, "a ring");
+    f.OnlyFields({"ring", "color", "fontColor", "showRing"}, "a ring");
     ShootingTarget::RingData r;
     r.ring = f["ring"].Int(ShootingTarget::kMinRingValue, ShootingTarget::kMaxRingValue);
     r.color = f["color"].ColorValue();
@@ -71,8 +63,7 @@ ShootingTarget::RingData ReadRing(const DataField& f) {
 }
 
 void ReadRingLook(const DataField& f, TargetTemplate& t) {
-    OnlyFields(f,
-               {"name", "kind", "tag", "isPuncture", "isHitDestroy", "hitSound", "breakSound", "hitEffect", "radius", "rings",
+    f.OnlyFields({"name", "kind", "tag", "isPuncture", "isHitDestroy", "hitSound", "breakSound", "hitEffect", "radius", "rings",
                 "roundValue", "sampling", "fontSize", "board", "stand"},
                "a ring target");
     TargetTemplate::Ring& ring = t.ring;
@@ -92,11 +83,11 @@ void ReadRingLook(const DataField& f, TargetTemplate& t) {
     ring.sampling = f["sampling"].Int(3, 720);
     ring.fontSize = Positive(f["fontSize"]);
     const DataField board = f["board"];
-    OnlyFields(board, {"color", "margin"}, "a board");
+    board.OnlyFields({"color", "margin"}, "a board");
     ring.boardColor = board["color"].ColorValue();
     ring.boardMargin = board["margin"].Float(0, 1);
     if (auto stand = f.Optional("stand")) {
-        OnlyFields(*stand, {"height", "color"}, "a stand");
+        stand->OnlyFields({"height", "color"}, "a stand");
         ring.standHeight = (*stand)["height"].Float(0, 20);
         ring.standColor = (*stand)["color"].ColorValue();
     }
@@ -111,8 +102,7 @@ BottleShape ReadShape(const DataField& f) {
 }
 
 void ReadMeshLook(const DataField& f, TargetTemplate& t) {
-    OnlyFields(f,
-               {"name", "kind", "tag", "isPuncture", "isHitDestroy", "hitSound", "breakSound", "hitEffect", "shape", "score",
+    f.OnlyFields({"name", "kind", "tag", "isPuncture", "isHitDestroy", "hitSound", "breakSound", "hitEffect", "shape", "score",
                 "height", "color", "capColor"},
                "a mesh target");
     TargetTemplate::Shape& mesh = t.mesh;
@@ -128,7 +118,7 @@ void ReadMeshLook(const DataField& f, TargetTemplate& t) {
 }  // namespace
 
 TargetCatalog TargetCatalog::Read(const DataField& root) {
-    OnlyFields(root, {"bulletHole", "hitEffects", "targets"}, "the target data");
+    root.OnlyFields({"bulletHole", "hitEffects", "targets"}, "the target data");
     TargetCatalog catalog;
 
     const BulletHoleTemplate hole = ReadBulletHole(root["bulletHole"]);

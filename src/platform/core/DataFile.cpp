@@ -1,5 +1,7 @@
 #include "platform/core/DataFile.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -150,6 +152,13 @@ bool DataField::Bool(std::string_view key, bool fallback) const {
 std::string DataField::String(std::string_view key, std::string fallback) const {
     auto f = Optional(key);
     return f ? f->String() : fallback;
+}
+
+void DataField::OnlyFields(std::initializer_list<std::string_view> allowed, std::string_view what) const {
+    if (!json().is_object()) Fail("must be an object");
+    for (const auto& item : json().items())
+        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
+            (*this)[item.key()].Fail("is not a field of " + std::string(what));
 }
 
 DataDocument DataDocument::Open(const std::filesystem::path& file, std::string displayName) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +39,10 @@ public:
     DataField operator[](std::string_view key) const;
     // A member that may be left out.
     std::optional<DataField> Optional(std::string_view key) const;
+    // Fails unless this is an object whose members are all among `allowed`: a misspelt field
+    // would otherwise fall back to its default without a word. `what` names the thing
+    // ("a ring target") in the message.
+    void OnlyFields(std::initializer_list<std::string_view> allowed, std::string_view what) const;
     bool Has(std::string_view key) const;
 
     // Array access: Size() fails unless this is an array.
