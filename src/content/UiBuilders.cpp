@@ -10,6 +10,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
+#include "screens/widgets/UiSprites.h"
 
 namespace vantor {
 
@@ -27,13 +28,6 @@ constexpr float kLabelShadowMinimum = 2;
 constexpr Color kLabelOutline{0.15f, 0.19f, 0.27f, 0.9f};
 constexpr float kLabelOutlineWidth = 3;
 
-std::shared_ptr<Sprite> SlicedSprite(const char* path, Vector4 border) {
-    auto texture = Engine::current().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(texture->name(), texture,
-                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
-                                    border);
-}
 
 }  // namespace
 

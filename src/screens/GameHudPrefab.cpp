@@ -22,6 +22,7 @@
 #include "screens/UI_ShowGameInfo.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_Materials.h"
+#include "screens/widgets/UiSprites.h"
 #include "shooting/ShootingGameBooster.h"
 #include "shooting/ShootingPlayerController.h"
 
@@ -47,13 +48,6 @@ constexpr Vector4 kButtonBorder{40, 44, 40, 36};
 
 Engine& E() { return Engine::current(); }
 
-std::shared_ptr<Sprite> LoadSprite(const char* path, Vector4 border = {0, 0, 0, 0}) {
-    auto texture = E().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(texture->name(), texture,
-                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
-                                    border);
-}
 
 std::shared_ptr<AudioClip> LoadClip(const char* path) { return E().resources().Load<AudioClip>(path); }
 
@@ -83,7 +77,7 @@ Image* Picture(const char* name, Transform* parent, Vector2 anchor, Vector2 size
 // A rounded panel with its soft drop shadow.
 Image* Panel(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, bool dark) {
     Image* panel = Picture(name, parent, anchor, size, offset,
-                           LoadSprite(dark ? "UI/Panel/panel_dark" : "UI/Panel/panel", kPanelBorder));
+                           SlicedSprite(dark ? "UI/Panel/panel_dark" : "UI/Panel/panel", kPanelBorder));
     auto* shadow = panel->gameObject()->AddComponent<Shadow>();
     shadow->effectColor({0, 0, 0, 0.35f});
     shadow->effectDistance({0, -6});
@@ -125,7 +119,7 @@ Zarn_TweenRuntime* AddPop(GameObject* go, float from, float seconds = kPopSecond
 
 GUI_Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
                        const char* skin) {
-    Image* face = Picture(name, parent, anchor, size, offset, LoadSprite(skin, kButtonBorder));
+    Image* face = Picture(name, parent, anchor, size, offset, SlicedSprite(skin, kButtonBorder));
     face->raycastTarget(true);
     auto* button = face->gameObject()->AddComponent<GUI_Button>();
     button->targetGraphic(face);
@@ -146,8 +140,8 @@ UI_GameUI_GameBoosterUI* BoosterButton(const char* name, Transform* parent, floa
     Image* icon = Picture("Icon", go->transform(), {0.5f, 0.55f}, {120, 120}, {0, 0}, nullptr);
     auto* booster = go->AddComponent<ShootingGameBooster>();
     booster->type = type;
-    booster->icon = LoadSprite(iconPath);
-    Image* badge = Picture("Count", go->transform(), {1, 1}, {72, 72}, {12, 12}, LoadSprite("UI/Panel/panel_dark", kPanelBorder),
+    booster->icon = SlicedSprite(iconPath);
+    Image* badge = Picture("Count", go->transform(), {1, 1}, {72, 72}, {12, 12}, SlicedSprite("UI/Panel/panel_dark", kPanelBorder),
                            Color{0.95f, 0.33f, 0.29f, 1});
     Text* count = Label("Text", badge->transform(), {0.5f, 0.5f}, {72, 72}, {0, 0}, "0", 40);
     auto* ui = go->AddComponent<UI_GameUI_GameBoosterUI>();
@@ -174,7 +168,7 @@ void BuildScorePanel(Transform* root, UI_GameUI* hud) {
     hud->gameLevelUI = panel->gameObject();
     // The star markers stand 40 above the bar's centre; the score sits clear of them.
     hud->scoreText = Label("ScoreText", p, {0.5f, 0}, {528, 72}, {0, 5 * kGrid + 12}, "0/0", 52);
-    Image* back = Picture("ScoreSlider", p, {0.5f, 0}, {480, 36}, {0, kGrid}, LoadSprite("UI/Panel/panel", kPanelBorder),
+    Image* back = Picture("ScoreSlider", p, {0.5f, 0}, {480, 36}, {0, kGrid}, SlicedSprite("UI/Panel/panel", kPanelBorder),
                           kBarBack);
     RectTransform* area = Box("FillArea", back->transform(), {0.5f, 0.5f}, {0, 0});
     area->anchorMin({0, 0});
@@ -182,7 +176,7 @@ void BuildScorePanel(Transform* root, UI_GameUI* hud) {
     area->sizeDelta({-8, -8});
     RectTransform* fill = Box("Fill", area->transform(), {0, 0}, {0, 0});
     auto* fillImage = fill->gameObject()->AddComponent<Image>();
-    fillImage->sprite(LoadSprite("UI/Panel/panel", kPanelBorder));
+    fillImage->sprite(SlicedSprite("UI/Panel/panel", kPanelBorder));
     fillImage->type(Image::Type::Sliced);
     fillImage->color(kGold);
     fillImage->raycastTarget(false);
@@ -192,7 +186,7 @@ void BuildScorePanel(Transform* root, UI_GameUI* hud) {
     slider->value(0);
     hud->scoreSlider = slider;
     for (int i = 0; i < 3; ++i) {
-        Image* star = Picture("Star", back->transform(), {0.5f, 0.5f}, {64, 64}, {0, 0}, LoadSprite("UI/star"));
+        Image* star = Picture("Star", back->transform(), {0.5f, 0.5f}, {64, 64}, {0, 0}, SlicedSprite("UI/star"));
         hud->stars.emplace_back(AddPop(star->gameObject(), 0.6f));
     }
 }
@@ -200,7 +194,7 @@ void BuildScorePanel(Transform* root, UI_GameUI* hud) {
 void BuildCounters(Transform* root, UI_GameUI* hud) {
     // Bullets left, top right.
     Image* bullets = Panel("BulletUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
-    Picture("Icon", bullets->transform(), {0, 0.5f}, {96, 96}, {12, 0}, LoadSprite("UI/Bullet/bullet_01"));
+    Picture("Icon", bullets->transform(), {0, 0.5f}, {96, 96}, {12, 0}, SlicedSprite("UI/Bullet/bullet_01"));
     Info(bullets->gameObject(), UI_ShowGameInfo::InfoType::Bullet,
          Label("Count", bullets->transform(), {1, 0.5f}, {96, 96}, {-12, 0}, "0", 56));
     hud->bulletUI = bullets->gameObject();
@@ -214,7 +208,7 @@ void BuildCounters(Transform* root, UI_GameUI* hud) {
 
 void BuildWind(Transform* root, UI_GameUI* hud) {
     Image* wind = Panel("WindUI", root, {0.5f, 1}, {336, 96}, {0, -9 * kGrid}, true);
-    Image* arrow = Picture("Arrow", wind->transform(), {0, 0.5f}, {72, 72}, {kGrid, 0}, LoadSprite("UI/wind_arrow"),
+    Image* arrow = Picture("Arrow", wind->transform(), {0, 0.5f}, {72, 72}, {kGrid, 0}, SlicedSprite("UI/wind_arrow"),
                            Color{0.56f, 0.84f, 1, 1});
     hud->arrowIcon = arrow->transform();
     hud->windText = Label("WindText", wind->transform(), {1, 0.5f}, {216, 72}, {-kGrid, 0}, "Wind:0.00", 40);
@@ -229,19 +223,19 @@ UI_Game_BattlePlayerUI* BattleSide(Transform* bar, bool left) {
     RectTransform* side = Box(left ? "MPlayer" : "OPlayer", bar, anchor, {456, 216}, {dir * kGrid, 0});
     auto* ui = side->gameObject()->AddComponent<UI_Game_BattlePlayerUI>();
     Transform* t = side->transform();
-    ui->playerIcon = Picture("Icon", t, {left ? 0.0f : 1.0f, 1}, {120, 120}, {0, -12}, LoadSprite(left ? "UI/Avatar/avatar_01" : "UI/Avatar/avatar_05"));
+    ui->playerIcon = Picture("Icon", t, {left ? 0.0f : 1.0f, 1}, {120, 120}, {0, -12}, SlicedSprite(left ? "UI/Avatar/avatar_01" : "UI/Avatar/avatar_05"));
     const TextAnchor nameAlign = left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
     ui->playerNameText = Label("Name", t, {left ? 0.0f : 1.0f, 1}, {312, 52}, {dir * 144, -12}, "", 34, Color::white(), nameAlign);
     ui->playerNameText->horizontalOverflow(HorizontalWrapMode::Wrap);
     ui->scoreText = Label("Score", t, {left ? 0.0f : 1.0f, 1}, {168, 72}, {dir * 144, -64}, "0", 60, kGold, nameAlign);
     for (int i = 0; i < 3; ++i) {
         Image* trophy = Picture("Trophy", t, {left ? 1.0f : 0.0f, 1}, {44, 44}, {-dir * (12 + 48 * (2 - i)), -78},
-                                LoadSprite("UI/star"), kTrophyDim);
+                                SlicedSprite("UI/star"), kTrophyDim);
         ui->trophys.emplace_back(trophy);
     }
     for (int i = 0; i < 5; ++i) {
         Image* mark = Picture("Bullet", t, {left ? 0.0f : 1.0f, 0}, {80, 80}, {dir * (i * 84.0f), 0},
-                              LoadSprite("UI/Bullet/bullet_01"), kMarkEmpty);
+                              SlicedSprite("UI/Bullet/bullet_01"), kMarkEmpty);
         ui->bullets.emplace_back(mark);
     }
     return ui;
@@ -257,11 +251,11 @@ void BuildBattleBar(Transform* root, UI_GameUI* hud) {
     for (int i = 1; i <= 10; ++i) {
         char path[32];
         std::snprintf(path, sizeof path, "UI/Avatar/avatar_%02d", i);
-        battle->avatars.push_back(LoadSprite(path));
+        battle->avatars.push_back(SlicedSprite(path));
     }
     // Whose turn: a green glow under the active side.
-    Image* flash1 = Picture("Flash1", t, {0, 0}, {480, 12}, {kGrid, -6}, LoadSprite("UI/Panel/panel", kPanelBorder), kGreen);
-    Image* flash2 = Picture("Flash2", t, {1, 0}, {480, 12}, {-kGrid, -6}, LoadSprite("UI/Panel/panel", kPanelBorder), kGreen);
+    Image* flash1 = Picture("Flash1", t, {0, 0}, {480, 12}, {kGrid, -6}, SlicedSprite("UI/Panel/panel", kPanelBorder), kGreen);
+    Image* flash2 = Picture("Flash2", t, {1, 0}, {480, 12}, {-kGrid, -6}, SlicedSprite("UI/Panel/panel", kPanelBorder), kGreen);
     battle->currentPlayerFlash1 = flash1;
     battle->currentPlayerFlash2 = flash2;
     battle->FixroundText = Label("FixRound", t, {0.5f, 1}, {240, 48}, {0, -12}, "", 28, kGold);
@@ -306,9 +300,9 @@ GameObject* GameHud::BuildScopeOverlay(ShootingPlayerController* shooter) {
     overlay->ui = ui->gameObject();
 
     Image* reticle = Picture("RedDot", ui->transform(), {0.5f, 0.5f}, {UI_RedDotUI::kReticleSide, UI_RedDotUI::kReticleSide},
-                             {0, 0}, LoadSprite("UI/scope_vignette"));
+                             {0, 0}, SlicedSprite("UI/scope_vignette"));
     overlay->redDot = reticle->GetComponent<RectTransform>();
-    Picture("Reticle", reticle->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, LoadSprite("UI/crosshair"))
+    Picture("Reticle", reticle->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, SlicedSprite("UI/crosshair"))
         ->GetComponent<RectTransform>()
         ->Stretch();
     // Black beyond the lens square, reaching past any window; each piece overlaps the
@@ -335,7 +329,7 @@ GameObject* GameHud::BuildScopeOverlay(ShootingPlayerController* shooter) {
         dark->raycastTarget(false);
     }
     // The aim-time gauge rings the lens just inside its rim.
-    Image* gauge = Picture("Gauge", reticle->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, LoadSprite("UI/gauge_ring"),
+    Image* gauge = Picture("Gauge", reticle->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, SlicedSprite("UI/gauge_ring"),
                            UI_RedDotUI::kGaugeFull);
     gauge->GetComponent<RectTransform>()->Stretch();
     gauge->GetComponent<RectTransform>()->sizeDelta({-36, -36});

@@ -16,6 +16,7 @@
 #include "screens/UI_LevelLoseUI.h"
 #include "screens/UI_PauseUI.h"
 #include "screens/widgets/GUI_Button.h"
+#include "screens/widgets/UiSprites.h"
 
 namespace vantor {
 
@@ -39,14 +40,7 @@ constexpr Color kRed{0.949f, 0.333f, 0.294f, 1};
 constexpr Color kDim{0.05f, 0.07f, 0.12f, 0.72f};
 constexpr int kResultsSortingOrder = 20;
 
-std::shared_ptr<Sprite> Sliced(const char* path, Vector4 border) {
-    auto texture = Engine::current().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(texture->name(), texture,
-                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
-                                    border);
-}
-std::shared_ptr<Sprite> Picture(const char* path) { return Sliced(path, {0, 0, 0, 0}); }
+std::shared_ptr<Sprite> Picture(const char* path) { return SlicedSprite(path, {0, 0, 0, 0}); }
 
 RectTransform* Box(const char* name, Transform* parent, Vector2 size, Vector2 offset, Vector2 anchor = kCentre) {
     GameObject* go = Engine::current().world().CreateGameObject(name, parent);
@@ -80,7 +74,7 @@ Image* Panel(const char* name, Transform* parent, const char* skin, Vector2 size
     RectTransform* box = Box(name, parent, size, offset);
     auto* image = box->gameObject()->AddComponent<Image>();
     image->color(tint);
-    if (auto sprite = Sliced(skin, kPanelBorder)) {
+    if (auto sprite = SlicedSprite(skin, kPanelBorder)) {
         image->sprite(std::move(sprite));
         image->type(Image::Type::Sliced);
     }
@@ -125,7 +119,7 @@ GUI_Button* GameButton(const char* name, Transform* parent, const char* skin, co
                        Vector2 size, Vector2 offset) {
     RectTransform* box = Box(name, parent, size, offset);
     auto* image = box->gameObject()->AddComponent<Image>();
-    if (auto sprite = Sliced(skin, kButtonBorder)) {
+    if (auto sprite = SlicedSprite(skin, kButtonBorder)) {
         image->sprite(std::move(sprite));
         image->type(Image::Type::Sliced);
     }
@@ -145,7 +139,7 @@ void Backdrop(Transform* parent) {
 void Ribbon(Transform* panel, const char* skin, const char* text, float panelHeight) {
     RectTransform* ribbon = Box("Ribbon", panel, {744, 168}, {0, panelHeight / 2});
     auto* image = ribbon->gameObject()->AddComponent<Image>();
-    if (auto sprite = Sliced(skin, kButtonBorder)) {
+    if (auto sprite = SlicedSprite(skin, kButtonBorder)) {
         image->sprite(std::move(sprite));
         image->type(Image::Type::Sliced);
     }
@@ -183,7 +177,7 @@ UI_Game_BattleCompleteUI* BattlePanel(const char* name, Transform* parent, bool 
     auto* ui = go->AddComponent<UI_Game_BattleCompleteUI>();
     ui->titleText = Handle<Text>(Title("TitleText", t, "", 96, {792, 120}, {0, 384}, kGold));
     ui->flash = Handle<RectTransform>(
-        Picture("Flash", t, Sliced("UI/Panel/panel", kPanelBorder), {432, 528}, {-216, 48}, {1, 0.85f, 0.3f, 0.9f})
+        Picture("Flash", t, SlicedSprite("UI/Panel/panel", kPanelBorder), {432, 528}, {-216, 48}, {1, 0.85f, 0.3f, 0.9f})
             ->GetComponent<RectTransform>());
     if (auto* flashImage = ui->flash->GetComponent<Image>()) {
         flashImage->type(Image::Type::Sliced);
@@ -195,7 +189,7 @@ UI_Game_BattleCompleteUI* BattlePanel(const char* name, Transform* parent, bool 
     ui->winUI = Handle<RectTransform>(win);
     RectTransform* badge = Box("Badge", win->transform(), {240, 72}, {0, 252});
     auto* badgeFace = badge->gameObject()->AddComponent<Image>();
-    if (auto sprite = Sliced("UI/Button/button_green", kButtonBorder)) {
+    if (auto sprite = SlicedSprite("UI/Button/button_green", kButtonBorder)) {
         badgeFace->sprite(std::move(sprite));
         badgeFace->type(Image::Type::Sliced);
     }
@@ -315,8 +309,8 @@ UI_PauseUI* BuildPause(Transform* canvas) {
     Ribbon(p, "UI/Button/button_blue", "PAUSED", kPanelHeight);
     auto* ui = go->AddComponent<UI_PauseUI>();
     ui->panel = Handle<RectTransform>(panel->GetComponent<RectTransform>());
-    const auto off = Sliced("UI/Button/button_grey", kButtonBorder);
-    const auto on = Sliced("UI/Button/button_green", kButtonBorder);
+    const auto off = SlicedSprite("UI/Button/button_grey", kButtonBorder);
+    const auto on = SlicedSprite("UI/Button/button_green", kButtonBorder);
     ui->sound = {off, on};
     ui->music = {off, on};
     GUI_Button* soundBtn = GameButton("SoundButton", p, "UI/Button/button_green", "SOUND ON", {552, 144}, {0, 240});

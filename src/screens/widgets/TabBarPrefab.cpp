@@ -15,6 +15,7 @@
 #include "screens/widgets/UI_ButtonTab.h"
 #include "screens/widgets/UI_ButtonTabGroup.h"
 #include "screens/widgets/UIType.h"
+#include "screens/widgets/UiSprites.h"
 
 namespace vantor {
 
@@ -45,13 +46,6 @@ constexpr float kNameHeight = 44;
 constexpr int kNameFontSize = 30;
 constexpr float kPopSeconds = 0.25f;
 
-std::shared_ptr<Sprite> LoadSprite(const char* path, Vector4 border) {
-    auto texture = Engine::current().resources().Load<Texture>(path);
-    if (!texture) return nullptr;
-    return std::make_shared<Sprite>(texture->name(), texture,
-                                    Rect{0, 0, float(texture->width()), float(texture->height())}, Vector2{0.5f, 0.5f},
-                                    border);
-}
 
 RectTransform* AddRect(GameObject* go) { return go->AddComponent<RectTransform>(); }
 
@@ -78,7 +72,7 @@ UI_ButtonTab* BuildTab(const TabArt& art, Transform* bar, const std::shared_ptr<
     GameObject* icon = Child("Icon", go->transform());
     AddRect(icon)->sizeDelta({kIconSize, kIconSize});
     auto* iconImage = icon->AddComponent<Image>();
-    iconImage->sprite(LoadSprite(art.icon, {0, 0, 0, 0}));
+    iconImage->sprite(SlicedSprite(art.icon, {0, 0, 0, 0}));
     iconImage->preserveAspect(true);
     iconImage->raycastTarget(false);
 
@@ -124,7 +118,7 @@ UI_ButtonTabGroup* BuildTabBar(Transform* canvas) {
     stripRect->pivot({0.5f, 0});
     stripRect->sizeDelta({48, tabbar::kStripHeight + 24});
     stripRect->anchoredPosition({0, -24});
-    SlicedImage(strip, LoadSprite("UI/Panel/panel_dark", kPanelBorder), kStripColor);
+    SlicedImage(strip, SlicedSprite("UI/Panel/panel_dark", kPanelBorder), kStripColor);
 
     // The group keeps a centred pivot: the tabs are placed about its middle.
     GameObject* group = Child("TabBar", canvas);
@@ -137,7 +131,7 @@ UI_ButtonTabGroup* BuildTabBar(Transform* canvas) {
     auto* bar = group->AddComponent<UI_ButtonTabGroup>();
     bar->buttonHigh = tabbar::kTabHeight;
 
-    const auto face = LoadSprite("UI/Panel/panel", kPanelBorder);
+    const auto face = SlicedSprite("UI/Panel/panel", kPanelBorder);
     for (const TabArt& art : kTabs) bar->buttons.emplace_back(BuildTab(art, group->transform(), face));
     return bar;
 }
