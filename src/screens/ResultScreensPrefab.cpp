@@ -16,6 +16,8 @@
 #include "screens/UI_LevelLoseUI.h"
 #include "screens/UI_PauseUI.h"
 #include "screens/widgets/GUI_Button.h"
+#include "screens/RatePanelLink.h"
+#include "screens/UI_RateUs.h"
 #include "screens/widgets/UiSprites.h"
 
 namespace vantor {
@@ -327,6 +329,30 @@ UI_PauseUI* BuildPause(Transform* canvas) {
     return ui;
 }
 
+// The rating prompt the level-complete screen opens now and then; it waits inactive.
+UI_RateUs* BuildRatePrompt(Transform* canvas) {
+    RectTransform* root = FullScreen("UI_RateUs", canvas);
+    GameObject* go = root->gameObject();
+    go->SetActive(false);
+    Backdrop(root->transform());
+    constexpr float kPanelHeight = 840;
+    Image* panel = Panel("Panel", root->transform(), "UI/Panel/panel", {792, kPanelHeight}, {0, 0});
+    Transform* p = panel->transform();
+    Ribbon(p, "UI/Button/button_blue", "RATE US", kPanelHeight);
+    Caption("Question", p, "Enjoying " + Engine::current().application().productName + "?\nTell us in the store!", 44,
+            {696, 192}, {0, 168});
+    auto* rate = go->AddComponent<UI_RateUs>();
+    // It sleeps until it is wanted, so it answers for the prompt from here.
+    RatePanelLink::Register(rate, rate);
+    GameButton("RateButton", p, "UI/Button/button_green", "RATE NOW", {552, 144}, {0, -24})
+        ->SetNewListener([rate](GameObject*) { rate->Rateyes(); });
+    GameButton("LaterButton", p, "UI/Button/button_blue", "LATER", {264, 144}, {-144, -216})
+        ->SetNewListener([rate](GameObject*) { rate->Rateno(); });
+    GameButton("NeverButton", p, "UI/Button/button_grey", "NEVER", {264, 144}, {144, -216})
+        ->SetNewListener([rate](GameObject*) { rate->Ratenever(); });
+    return rate;
+}
+
 }  // namespace
 
 ResultScreensBuilt BuildResultScreens(Transform* canvas) {
@@ -343,6 +369,7 @@ ResultScreensBuilt BuildResultScreens(Transform* canvas) {
     built.complete = BuildComplete(root->transform());
     built.lose = BuildLose(root->transform());
     built.pause = BuildPause(root->transform());
+    BuildRatePrompt(root->transform());
     auto* link = built.root->AddComponent<ResultScreens>();
     link->complete = Handle<UI_LevelCompleteUI>(built.complete);
     link->lose = Handle<UI_LevelLoseUI>(built.lose);

@@ -9,6 +9,15 @@ std::string StorePageUrl() {
     return "https://play.google.com/store/apps/details?id=" + Engine::current().application().identifier;
 }
 
+void UI_RateUs::Awake() {
+    SetInstance(this);
+    RatePanelLink::Register(this, this);
+}
+
+void UI_RateUs::OnDestroy() { RatePanelLink::Unregister(this); }
+
+void UI_RateUs::ShowRatePanel() { gameObject()->SetActive(true); }
+
 void UI_RateUs::Start() {
     const int index = engine().scenes().GetActiveScene().buildIndex;
     if (index == 0 || index == 1) gameObject()->SetActive(false);

@@ -15,6 +15,7 @@
 #include "screens/OnlineRoomLink.h"
 #include "screens/PauseScreenLink.h"
 #include "screens/RatePanelLink.h"
+#include "screens/UI_RateUs.h"
 #include "screens/ResultScreenLink.h"
 #include "screens/ResultScreensPrefab.h"
 #include "screens/UI_Game_BattleCompleteUI.h"
@@ -280,6 +281,7 @@ TEST_F(ScreensTest, RatingPromptCountsDownCompletionsPastTheFirstOfAGroup) {
         if (c.rateDisplay != -100) prefs.SetInt(UI_LevelCompleteUI::kRateDisplayKey, c.rateDisplay);
         if (c.rate) prefs.SetInt(UI_LevelCompleteUI::kRateKey, c.rate);
         StartMatch(level);
+        RatePanelLink::Register(links, links);  // count the prompts instead of showing one
         built.complete->Show();
         EXPECT_EQ(profile().TotalLvlComplete(), c.levelInGroup + 1);
         if (c.storedAfter == -100)
@@ -294,12 +296,28 @@ TEST_F(ScreensTest, WithTheDefaultsThePromptFirstShowsAtTheFourthCountedCompleti
     auto level = test::MakeLevel(ShootingGameMode::Bullet);
     level->m_levelInGroupID = 1;
     StartMatch(level);
+    RatePanelLink::Register(links, links);  // count the prompts instead of showing one
     std::vector<int> prompts;
     for (int completion = 1; completion <= 5; ++completion) {
         built.complete->Show();
         prompts.push_back(links->rates);
     }
     EXPECT_EQ(prompts, (std::vector<int>{0, 0, 0, 1, 2})) << "and at every one after until answered";
+}
+
+TEST_F(ScreensTest, TheMatchsOwnRatePromptOpensWhenItIsTime) {
+    auto level = test::MakeLevel(ShootingGameMode::Bullet);
+    level->m_levelInGroupID = 3;
+    engine_->prefs().SetInt(UI_LevelCompleteUI::kRateDisplayKey, 0);
+    StartMatch(level);
+    UI_RateUs* prompt = engine_->world().FindObjectOfType<UI_RateUs>(true);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(prompt->gameObject()->activeInHierarchy());
+    built.complete->Show();
+    EXPECT_TRUE(prompt->gameObject()->activeInHierarchy());
+    prompt->Ratenever();
+    EXPECT_EQ(engine_->prefs().GetInt(UI_RateUs::kRateKey), 2);
+    EXPECT_FALSE(prompt->gameObject()->activeInHierarchy());
 }
 
 TEST_F(ScreensTest, MenuAndRestartLoadTheMenuAndTheSameLevelAgain) {
