@@ -29,6 +29,7 @@
 #include "screens/UI_TipsUI.h"
 #include "screens/UI_TutorialPanel.h"
 #include "screens/levelAnimation.h"
+#include "screens/widgets/DisplayFont.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_ScrollChildCenter.h"
 #include "screens/widgets/MenuScreenLink.h"
@@ -103,6 +104,7 @@ RectTransform* CentredBox(const char* name, Transform* parent, Vector2 anchor, V
 Text* FitLabel(const char* name, Transform* parent, std::string text, int size, int minSize,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* label = OutlinedLabel(name, parent, std::move(text), size);
+    label->fontPath(kDisplayFontPath);
     label->alignment(alignment);
     label->resizeTextForBestFit(true);
     label->resizeTextMinSize(minSize);

@@ -20,6 +20,7 @@
 #include "screens/UI_GamingUIManager.h"
 #include "screens/UI_RedDotUI.h"
 #include "screens/UI_ShowGameInfo.h"
+#include "screens/widgets/DisplayFont.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_Materials.h"
 #include "screens/widgets/UiSprites.h"
@@ -89,6 +90,7 @@ Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 size, V
             int fontSize, Color color = Color::white(), TextAnchor align = TextAnchor::MiddleCenter) {
     RectTransform* rt = Box(name, parent, anchor, size, offset);
     auto* label = rt->gameObject()->AddComponent<Text>();
+    label->fontPath(kDisplayFontPath);
     label->text(std::move(text));
     label->fontSize(fontSize);
     label->color(color);

@@ -18,6 +18,7 @@
 #include "screens/widgets/GUI_Button.h"
 #include "screens/RatePanelLink.h"
 #include "screens/UI_RateUs.h"
+#include "screens/widgets/DisplayFont.h"
 #include "screens/widgets/UiSprites.h"
 
 namespace vantor {
@@ -91,6 +92,7 @@ Text* Title(const char* name, Transform* parent, std::string text, int size, Vec
             Color color = Color::white()) {
     RectTransform* box = Box(name, parent, boxSize, offset);
     auto* label = box->gameObject()->AddComponent<Text>();
+    label->fontPath(kDisplayFontPath);
     label->text(std::move(text));
     label->fontSize(size);
     label->color(color);

@@ -11,6 +11,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/widgets/DisplayFont.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/UI_ButtonTab.h"
 #include "screens/widgets/UI_ButtonTabGroup.h"
@@ -84,6 +85,7 @@ UI_ButtonTab* BuildTab(const TabArt& art, Transform* bar, const std::shared_ptr<
     nameRect->sizeDelta({-12, kNameHeight});
     nameRect->anchoredPosition({0, -2});
     auto* label = name->AddComponent<Text>();
+    label->fontPath(kDisplayFontPath);
     label->text(art.caption);
     label->fontSize(kNameFontSize);
     label->color(Color::white());
