@@ -209,7 +209,8 @@ void BuildCounters(Transform* root, UI_GameUI* hud) {
 }
 
 void BuildWind(Transform* root, UI_GameUI* hud) {
-    Image* wind = Panel("WindUI", root, {0.5f, 1}, {336, 96}, {0, -9 * kGrid}, true);
+    // Under the score panel (which reaches 11 grid steps down), a step apart.
+    Image* wind = Panel("WindUI", root, {0.5f, 1}, {336, 96}, {0, -12 * kGrid}, true);
     Image* arrow = Picture("Arrow", wind->transform(), {0, 0.5f}, {72, 72}, {kGrid, 0}, SlicedSprite("UI/wind_arrow"),
                            Color{0.56f, 0.84f, 1, 1});
     hud->arrowIcon = arrow->transform();

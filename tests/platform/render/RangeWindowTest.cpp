@@ -118,7 +118,7 @@ TEST_F(RangeWindow, TheFarthestTargetsOfEveryChapterStandOutAgainstTheirRange) {
     };
     const Case cases[] = {
         {"0:7", "meadow", "meadow", 36,
-         {{-3, 1.5f, 0, 1.08f}, {-1, 1.5f, 0, 1.08f, 2.3f}, {1, 1.5f, 0, 1.08f, 2.3f}, {3, 1.5f, 0, 1.08f}}},
+         {{-3, 1.3f, 0, 1.08f}, {-1, 2.2f, 0, 1.08f, 3.0f}, {1, 2.2f, 0, 1.08f, 3.0f}, {3, 1.3f, 0, 1.08f}}},
         {"1:7", "canyon", "canyon", 70,
          {{-3.2f, 1.3f, 0, 1.08f}, {-1.4f, 1.2f, 1, 0.88f, 2.0f}, {0, 1.6f, 0, 0.504f}, {1.4f, 1.2f, 1, 0.88f, 2.0f},
           {3.2f, 1.3f, 0, 1.08f}}},
