@@ -54,6 +54,16 @@ void UI_GameUI::Awake() {
 
 void UI_GameUI::OnDestroy() { ShooterHud::Unregister(this); }
 
+void UI_GameUI::PlaceStarMarkers(float fullScore) {
+    const GameLevel* level = nullptr;
+    if (Handle<GameController> gc = GameController::instance(); gc && gc->gamingData()) level = gc->gamingData()->gameLevel.get();
+    const float w = scoreSlider ? scoreSlider->gameObject()->GetComponent<RectTransform>()->rect().width : 0;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        if (!stars[i] || !level) continue;
+        stars[i]->transform()->localPosition(StarMarkerPosition(w, level->GetStarScore(static_cast<int>(i) + 1), fullScore));
+    }
+}
+
 void UI_GameUI::Start() {
     auto gc = GameController::instance();
     if (!gc) return;
@@ -88,20 +98,20 @@ void UI_GameUI::Start() {
             SetShown(maxZoomButton, false);
             SetShown(scoreBounsButton, false);
             break;
-        case ShootingGameMode::TimeGame:
+        case ShootingGameMode::TimeGame: {
+            // The bar of a timed level runs to its 3-star score too, so its markers stand where
+            // a bullet level's do (maxScore stays 0: the bar's divisor falls back to that score).
+            const float threeStars = level ? static_cast<float>(level->GetStarScore(3)) : 0;
+            PlaceStarMarkers(threeStars);
             SetShown(gameLevelUI, true);
             SetShown(timeRaceUI, true);
             SetShown(bulletUI, false);
             SetShown(battleUI, false);
             break;
+        }
         case ShootingGameMode::Bullet: {
             maxScore = level ? static_cast<float>(level->GetStarScore(3)) : 0;
-            const float w = scoreSlider ? scoreSlider->gameObject()->GetComponent<RectTransform>()->rect().width : 0;
-            for (std::size_t i = 0; i < stars.size(); ++i) {
-                if (!stars[i] || !level) continue;
-                stars[i]->transform()->localPosition(
-                    StarMarkerPosition(w, level->GetStarScore(static_cast<int>(i) + 1), maxScore));
-            }
+            PlaceStarMarkers(maxScore);
             SetShown(gameLevelUI, true);
             SetShown(bulletUI, true);
             SetShown(timeRaceUI, false);

@@ -61,6 +61,8 @@ public:
     void ShowScoreButton() override;
 
 private:
+    // The star markers along the score bar, for a bar that runs to `fullScore`.
+    void PlaceStarMarkers(float fullScore);
     static void SetShown(const Handle<GameObject>& go, bool shown);
     static void SetShown(const Handle<GUI_Button>& button, bool shown);
     static void PlayTween(const Handle<GameObject>& go);

@@ -86,20 +86,30 @@ protected:
 };
 
 TEST_F(GameHudTest, StarMarkersSitAtTheirThresholdsAlongTheBar) {
-    UI_GameUI* hud = StartHud(MakeLevel(ShootingGameMode::Bullet, {30, 60, 90}), 300);
-    ASSERT_NE(hud, nullptr);
-    ASSERT_EQ(hud->stars.size(), 3u);
-    const float expected[] = {-50, 50, 150};
-    for (int i = 0; i < 3; ++i) {
-        const Vector3 at = hud->stars[static_cast<std::size_t>(i)]->transform()->localPosition();
-        EXPECT_FLOAT_EQ(at.x, expected[i]) << "star " << i;
-        EXPECT_FLOAT_EQ(at.y, 40) << "star " << i;
+    // A timed level's bar runs to its 3-star score as well, its maxScore left at 0.
+    struct Case {
+        ShootingGameMode mode;
+        float maxScore;
+        bool bullets;
+    };
+    for (const Case c : {Case{ShootingGameMode::Bullet, 90, true}, Case{ShootingGameMode::TimeGame, 0, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Restart();
+        UI_GameUI* hud = StartHud(MakeLevel(c.mode, {30, 60, 90}), 300);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_EQ(hud->stars.size(), 3u);
+        const float expected[] = {-50, 50, 150};
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 at = hud->stars[static_cast<std::size_t>(i)]->transform()->localPosition();
+            EXPECT_FLOAT_EQ(at.x, expected[i]) << "star " << i;
+            EXPECT_FLOAT_EQ(at.y, 40) << "star " << i;
+        }
+        EXPECT_FLOAT_EQ(hud->maxScore, c.maxScore);
+        EXPECT_TRUE(hud->gameLevelUI->activeSelf());
+        EXPECT_EQ(hud->bulletUI->activeSelf(), c.bullets);
+        EXPECT_EQ(hud->timeRaceUI->activeSelf(), !c.bullets);
+        EXPECT_FALSE(hud->battleUI->activeSelf());
     }
-    EXPECT_FLOAT_EQ(hud->maxScore, 90);
-    EXPECT_TRUE(hud->gameLevelUI->activeSelf());
-    EXPECT_TRUE(hud->bulletUI->activeSelf());
-    EXPECT_FALSE(hud->timeRaceUI->activeSelf());
-    EXPECT_FALSE(hud->battleUI->activeSelf());
 }
 
 TEST_F(GameHudTest, EveryShotPopsItsPointsWithTheMatchingSound) {
