@@ -54,6 +54,16 @@ void UI_GameUI::Awake() {
 
 void UI_GameUI::OnDestroy() { ShooterHud::Unregister(this); }
 
+void UI_GameUI::PlaceWindUnderBattleBar() {
+    // The battle bar takes the top of the screen where the wind panel of a level sits.
+    auto* wind = windUI ? windUI->GetComponent<RectTransform>() : nullptr;
+    auto* bar = battleUI ? battleUI->GetComponent<RectTransform>() : nullptr;
+    if (!wind || !bar) return;
+    const float barBottom = bar->anchoredPosition().y - bar->pivot().y * bar->sizeDelta().y;
+    const float windTop = barBottom - kWindGapUnderBar;
+    wind->anchoredPosition({wind->anchoredPosition().x, windTop - (1 - wind->pivot().y) * wind->sizeDelta().y});
+}
+
 void UI_GameUI::PlaceStarMarkers(float fullScore) {
     const GameLevel* level = nullptr;
     if (Handle<GameController> gc = GameController::instance(); gc && gc->gamingData()) level = gc->gamingData()->gameLevel.get();
@@ -97,6 +107,7 @@ void UI_GameUI::Start() {
             SetShown(clearWindButton, false);
             SetShown(maxZoomButton, false);
             SetShown(scoreBounsButton, false);
+            PlaceWindUnderBattleBar();
             break;
         case ShootingGameMode::TimeGame: {
             // The bar of a timed level runs to its 3-star score too, so its markers stand where

@@ -63,6 +63,9 @@ public:
 private:
     // The star markers along the score bar, for a bar that runs to `fullScore`.
     void PlaceStarMarkers(float fullScore);
+    // Battles: the wind panel goes under the battle bar, this far below it (canvas units).
+    static constexpr float kWindGapUnderBar = 24;
+    void PlaceWindUnderBattleBar();
     static void SetShown(const Handle<GameObject>& go, bool shown);
     static void SetShown(const Handle<GUI_Button>& button, bool shown);
     static void PlayTween(const Handle<GameObject>& go);

@@ -7,6 +7,7 @@
 
 #include "framework/Zarn_AudioManager.h"
 #include "framework/Zarn_AudioObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -390,6 +391,26 @@ TEST_F(GameHudTest, TheScoreCountsUpOverItsDuration) {
     EXPECT_EQ(text->text(), "+20");
     Seconds(0.6);
     EXPECT_EQ(text->text(), "+40");
+}
+
+}  // namespace
+}  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+TEST_F(GameHudTest, InABattleTheWindReadsUnderTheBattleBarNotAcrossIt) {
+    GameController::mPlayer = std::make_shared<ShootingPlayer>();
+    GameController::oPlayer = std::make_shared<ShootingPlayer>();
+    auto level = MakeLevel(ShootingGameMode::Battle);
+    level->m_haveWind = true;
+    UI_GameUI* hud = StartHud(level);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->windUI && hud->battleUI);
+    Canvas::ForceUpdateCanvases();
+    const auto wind = hud->windUI->GetComponent<RectTransform>()->GetWorldCorners();
+    const auto bar = hud->battleUI->GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_LT(wind[1].y, bar[0].y) << "the wind panel's top is below the bar's bottom";
 }
 
 }  // namespace
