@@ -22,7 +22,7 @@ namespace vantor {
 namespace {
 
 struct PendingLevel {
-    std::string spec;
+    std::string levelName;
     std::shared_ptr<GameLevel> level;
     AutoPlay::Style style = AutoPlay::Style::Computer;
 };
@@ -51,7 +51,7 @@ public:
     static constexpr float kPressAfter = 0.5f;
     static constexpr float kHoldAim = 2.5f;
 
-    std::string spec;
+    std::string levelName;
     AutoPlay::Style style = AutoPlay::Style::Computer;
 
     void Update() override {
@@ -131,7 +131,7 @@ private:
         reported_ = true;
         const GamingData* match = gc.gamingData();
         nlohmann::ordered_json line;
-        line["level"] = spec;
+        line["level"] = levelName;
         line["status"] = StatusName(gc.gameStatus);
         line["score"] = match ? match->gameScore : 0;
         line["stars"] = match ? match->starLevel : 0;
@@ -148,17 +148,17 @@ private:
 
 }  // namespace
 
-std::optional<std::string> AutoPlay::Request(std::string_view spec, Style style) {
-    const std::size_t colon = spec.find(':');
-    const auto group = colon == std::string_view::npos ? std::nullopt : ParseIndex(spec.substr(0, colon));
-    const auto index = colon == std::string_view::npos ? std::nullopt : ParseIndex(spec.substr(colon + 1));
-    if (!group || !index) return "--autoplay takes GROUP:LEVEL, two numbers from 0, such as 0:0; not \"" + std::string(spec) + "\"";
+std::optional<std::string> AutoPlay::Request(std::string_view levelName, Style style) {
+    const std::size_t colon = levelName.find(':');
+    const auto group = colon == std::string_view::npos ? std::nullopt : ParseIndex(levelName.substr(0, colon));
+    const auto index = colon == std::string_view::npos ? std::nullopt : ParseIndex(levelName.substr(colon + 1));
+    if (!group || !index) return "--autoplay takes GROUP:LEVEL, two numbers from 0, such as 0:0; not \"" + std::string(levelName) + "\"";
     const GameContent* content = GameContent::current();
     GameLevelManager* manager = content ? content->levels().manager() : nullptr;
     GameLevelGroup* chapter = manager ? manager->GetGroup(*group) : nullptr;
     std::shared_ptr<GameLevel> level = chapter ? chapter->GetLevel(*index) : nullptr;
-    if (!level) return "there is no level " + std::string(spec) + " to play";
-    Pending() = PendingLevel{std::string(spec), std::move(level), style};
+    if (!level) return "there is no level " + std::string(levelName) + " to play";
+    Pending() = PendingLevel{std::string(levelName), std::move(level), style};
     return std::nullopt;
 }
 
@@ -171,14 +171,14 @@ void AutoPlay::Begin(Engine& engine) {
     GameController::selectedLevel = Pending()->level;
     std::string scene = Pending()->level->loadSceneName();
     if (scene.empty()) scene = "Scene01";
-    spdlog::info("autoplay: level {} in scene '{}'", Pending()->spec, scene);
+    spdlog::info("autoplay: level {} in scene '{}'", Pending()->levelName, scene);
     engine.scenes().LoadScene(scene);
 }
 
 void AutoPlay::AddPlayer() {
     if (!Pending()) return;
     auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-    player->spec = Pending()->spec;
+    player->levelName = Pending()->levelName;
     player->style = Pending()->style;
 }
 

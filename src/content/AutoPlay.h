@@ -21,7 +21,7 @@ enum class Style { Computer, Player };
 
 // Chooses the level ("0:0" = first level of the first chapter) from the loaded game data;
 // the reason when there is no such level.
-std::optional<std::string> Request(std::string_view spec, Style style = Style::Computer);
+std::optional<std::string> Request(std::string_view levelName, Style style = Style::Computer);
 bool requested();
 // Forgets a request (tests).
 void Cancel();
