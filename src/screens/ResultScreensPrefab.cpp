@@ -222,13 +222,24 @@ UI_Game_BattleCompleteUI* BattlePanel(const char* name, Transform* parent, bool 
     return ui;
 }
 
-UI_LevelCompleteUI* BuildComplete(Transform* canvas) {
-    RectTransform* root = FullScreen("UI_LevelCompleteUI", canvas);
-    GameObject* go = root->gameObject();
-    go->SetActive(false);
+// A screen's frame: a hidden full-screen root over a dimmed backdrop, and its panel.
+struct Shell {
+    GameObject* root;
+    Image* panel;
+};
+
+Shell ScreenShell(const char* name, Transform* canvas, Vector2 panelSize, Vector2 panelOffset) {
+    RectTransform* root = FullScreen(name, canvas);
+    root->gameObject()->SetActive(false);
     Backdrop(root->transform());
+    return {root->gameObject(), Panel("Panel", root->transform(), "UI/Panel/panel", panelSize, panelOffset)};
+}
+
+UI_LevelCompleteUI* BuildComplete(Transform* canvas) {
     constexpr float kPanelHeight = 1176;
-    Image* panel = Panel("Panel", root->transform(), "UI/Panel/panel", {936, kPanelHeight}, {0, 48});
+    const Shell shell = ScreenShell("UI_LevelCompleteUI", canvas, {936, kPanelHeight}, {0, 48});
+    GameObject* go = shell.root;
+    Image* panel = shell.panel;
     Transform* p = panel->transform();
 
     auto* ui = go->AddComponent<UI_LevelCompleteUI>();
@@ -277,12 +288,10 @@ UI_LevelCompleteUI* BuildComplete(Transform* canvas) {
 }
 
 UI_LevelLoseUI* BuildLose(Transform* canvas) {
-    RectTransform* root = FullScreen("UI_LevelLoseUI", canvas);
-    GameObject* go = root->gameObject();
-    go->SetActive(false);
-    Backdrop(root->transform());
     constexpr float kPanelHeight = 840;
-    Image* panel = Panel("Panel", root->transform(), "UI/Panel/panel", {888, kPanelHeight}, {0, 48});
+    const Shell shell = ScreenShell("UI_LevelLoseUI", canvas, {888, kPanelHeight}, {0, 48});
+    GameObject* go = shell.root;
+    Image* panel = shell.panel;
     Transform* p = panel->transform();
     auto* ui = go->AddComponent<UI_LevelLoseUI>();
     ui->panel = Handle<RectTransform>(panel->GetComponent<RectTransform>());
@@ -303,12 +312,10 @@ UI_LevelLoseUI* BuildLose(Transform* canvas) {
 }
 
 UI_PauseUI* BuildPause(Transform* canvas) {
-    RectTransform* root = FullScreen("UI_PauseUI", canvas);
-    GameObject* go = root->gameObject();
-    go->SetActive(false);
-    Backdrop(root->transform());
     constexpr float kPanelHeight = 1008;
-    Image* panel = Panel("Panel", root->transform(), "UI/Panel/panel", {792, kPanelHeight}, {0, 0});
+    const Shell shell = ScreenShell("UI_PauseUI", canvas, {792, kPanelHeight}, {0, 0});
+    GameObject* go = shell.root;
+    Image* panel = shell.panel;
     Transform* p = panel->transform();
     Ribbon(p, "UI/Button/button_blue", "PAUSED", kPanelHeight);
     auto* ui = go->AddComponent<UI_PauseUI>();
@@ -333,12 +340,10 @@ UI_PauseUI* BuildPause(Transform* canvas) {
 
 // The rating prompt the level-complete screen opens now and then; it waits inactive.
 UI_RateUs* BuildRatePrompt(Transform* canvas) {
-    RectTransform* root = FullScreen("UI_RateUs", canvas);
-    GameObject* go = root->gameObject();
-    go->SetActive(false);
-    Backdrop(root->transform());
     constexpr float kPanelHeight = 840;
-    Image* panel = Panel("Panel", root->transform(), "UI/Panel/panel", {792, kPanelHeight}, {0, 0});
+    const Shell shell = ScreenShell("UI_RateUs", canvas, {792, kPanelHeight}, {0, 0});
+    GameObject* go = shell.root;
+    Image* panel = shell.panel;
     Transform* p = panel->transform();
     Ribbon(p, "UI/Button/button_blue", "RATE US", kPanelHeight);
     Caption("Question", p, "Enjoying " + Engine::current().application().productName + "?\nTell us in the store!", 44,
