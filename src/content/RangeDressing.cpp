@@ -82,75 +82,24 @@ GameObject* MeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::shared
     return go;
 }
 
+namespace {
+
+// The sand lane down the middle of every range.
+void BuildLane(Color dark, Color light) {
+    auto lane = Lit("range-lane", Color::white());
+    lane->mainTexture(GroundTexture("range-lane-texture", dark, light, 11));
+    MeshObject("Lane", MeshFactory::Plane(3.2f, 140, {2, 80}), lane, {0, 0.01f, 62});
+}
+
+}  // namespace
+
 void BuildGround() {
     auto grass = Lit("range-grass", Color::white());
     grass->mainTexture(ArtOr("Textures/ground", [] {
         return GroundTexture("range-grass-texture", {0.2f, 0.36f, 0.12f, 1}, {0.42f, 0.6f, 0.22f, 1}, 7);
     }));
     MeshObject("Ground", MeshFactory::Plane(120, 300, {16, 40}), grass, {0, 0, 130});
-    auto sand = Lit("range-lane", Color::white());
-    sand->mainTexture(GroundTexture("range-lane-texture", {0.62f, 0.5f, 0.34f, 1}, {0.82f, 0.72f, 0.52f, 1}, 11));
-    MeshObject("Lane", MeshFactory::Plane(3.2f, 140, {2, 80}), sand, {0, 0.01f, 62});
-}
-
-void BuildRopes() {
-    auto rope = std::make_shared<Material>("range-rope", "Unlit/Color");
-    for (float x : {-1.9f, 1.9f}) {
-        GameObject* go = GameObject::Create("Rope");
-        auto* line = go->AddComponent<LineRenderer>();
-        line->sharedMaterial(rope);
-        std::vector<Vector3> points;
-        // Sagging between posts every 6 m.
-        for (int i = 0; i <= 60; ++i) {
-            const float z = static_cast<float>(i);
-            const float t = std::fmod(z, 6.0f) / 6.0f;
-            points.push_back({x, 0.55f - 0.12f * 4 * t * (1 - t), z});
-        }
-        line->SetPositions(std::move(points));
-        line->startWidth = 0.03f;
-        line->endWidth = 0.03f;
-        line->startColor = {0.95f, 0.9f, 0.8f, 1};
-        line->endColor = {0.9f, 0.25f, 0.2f, 1};
-        auto wood = Lit("range-rope-post", {0.5f, 0.36f, 0.22f, 1});
-        for (int i = 0; i <= 60; i += 6)
-            MeshObject("RopePost", MeshFactory::Cylinder(0.04f, 0.6f, 8), wood, {x, 0.3f, static_cast<float>(i)});
-    }
-}
-
-void BuildLeaves() {
-    GameObject* go = GameObject::Create("FallingLeaves");
-    go->transform()->position({0, 6.5f, 14});
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->texture = ArtOr("Textures/leaf", LeafTexture);
-    ps->shapeBox = {14, 1.5f, 30};
-    ps->shapeAngle = 180;
-    ps->startSpeed = 0.25f;
-    ps->gravity = {0.18f, -0.5f, 0};
-    ps->startLifetime = 11;
-    ps->emissionRate = 18;
-    ps->startSize = 0.2f;
-    ps->startSizeVariation = 0.35f;
-    ps->startRotationSpeed = 140;
-    ps->randomColor = true;
-    ps->startColor = {0.98f, 0.62f, 0.12f, 1};
-    ps->startColorMax = {0.75f, 0.2f, 0.06f, 1};
-    ps->prewarm = true;
-}
-
-void BuildSkyAndSun(Vector3 sunTravel) {
-    GameObject* settingsObject = GameObject::Create("RenderSettings");
-    auto* settings = settingsObject->AddComponent<RenderSettings>();
-    settings->skyTopColor = {0.16f, 0.38f, 0.78f, 1};
-    settings->skyBottomColor = {0.74f, 0.84f, 0.93f, 1};
-    settings->fog = true;
-    settings->fogColor = settings->skyBottomColor;
-    settings->fogStartDistance = 16;
-    settings->fogEndDistance = 110;
-    settings->ambientLight = {0.36f, 0.4f, 0.48f, 1};
-
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->forward(glm::normalize(sunTravel));
-    sun->AddComponent<Light>()->intensity = 1.05f;
+    BuildLane({0.62f, 0.5f, 0.34f, 1}, {0.82f, 0.72f, 0.52f, 1});
 }
 
 }  // namespace vantor::range
@@ -414,9 +363,7 @@ void BuildFloor(const RangeStyle& s) {
     ground->mainTexture(GroundTexture("range-ground-texture", s.groundDark, s.groundLight, 7));
     // Deep enough to meet the nearest distant layer.
     MeshObject("Ground", MeshFactory::Plane(400, 700, {40, 70}), ground, {0, 0, 330});
-    auto lane = Lit("range-lane", Color::white());
-    lane->mainTexture(GroundTexture("range-lane-texture", s.laneDark, s.laneLight, 11));
-    MeshObject("Lane", MeshFactory::Plane(3.2f, 140, {2, 80}), lane, {0, 0.01f, 62});
+    BuildLane(s.laneDark, s.laneLight);
 }
 
 void BuildRopeLanes(const RangeStyle& s) {
@@ -599,5 +546,35 @@ void BuildRange(const RangeStyle& style) {
     BuildProps(style);
     BuildFalling(style);
 }
+
+namespace {
+
+// The plain range of the sample scenes: sky, sun, rope colours and leaves as they always were.
+RangeStyle ClassicStyle(Vector3 sunTravel) {
+    RangeStyle style;
+    style.skyTop = {0.16f, 0.38f, 0.78f, 1};
+    style.skyHorizon = {0.74f, 0.84f, 0.93f, 1};
+    style.fogColor = style.skyHorizon;
+    style.fogStart = 16;
+    style.fogEnd = 110;
+    style.ambient = {0.36f, 0.4f, 0.48f, 1};
+    style.sunTravel = sunTravel;
+    style.sunColor = Light::kDefaultColor;
+    style.sunIntensity = 1.05f;
+    style.ropeNear = {0.95f, 0.9f, 0.8f, 1};
+    style.ropeFar = {0.9f, 0.25f, 0.2f, 1};
+    style.falling = RangeFallingKind::Leaves;
+    style.fallingColor = {0.98f, 0.62f, 0.12f, 1};
+    style.fallingColorMax = {0.75f, 0.2f, 0.06f, 1};
+    style.fallingRate = 18;
+    style.fallingSize = 0.2f;
+    return style;
+}
+
+}  // namespace
+
+void BuildSkyAndSun(Vector3 sunTravel) { BuildSky(ClassicStyle(sunTravel)); }
+void BuildRopes() { BuildRopeLanes(ClassicStyle({0, -1, 0})); }
+void BuildLeaves() { BuildFalling(ClassicStyle({0, -1, 0})); }
 
 }  // namespace vantor::range

@@ -8,7 +8,10 @@ namespace vantor {
 
 class Light final : public Component {
 public:
-    Color color{1.0f, 0.96f, 0.88f, 1};
+    // Warm late-afternoon sunlight.
+    static constexpr Color kDefaultColor{1.0f, 0.96f, 0.88f, 1};
+
+    Color color = kDefaultColor;
     float intensity = 1;
 };
 
