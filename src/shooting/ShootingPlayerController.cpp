@@ -70,7 +70,6 @@ void ShootingPlayerController::OnDestroy() { MatchShooter::Unregister(this); }
 
 void ShootingPlayerController::Start() {
     if (Camera* cam = mainCamera()) campos = cam->transform()->position();
-    SetInstance(this);
     if (Transform* gun = transform()->Find("Gun")) gunRoot = gun;
     if (GameController::selectedGun) gunTemplate = GameController::selectedGun;
     if (GameController::selectedRedDot) redDotTemplate = GameController::selectedRedDot;

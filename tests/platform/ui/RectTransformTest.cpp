@@ -227,3 +227,17 @@ TEST(RectTransformLayout, ARectLaidOutWhileInactiveWakesWhereItWasPut) {
     auto* late = plain->AddComponent<RectTransform>();
     EXPECT_TRUE(Near(late->anchoredPosition(), {30, 40}));
 }
+
+TEST(RectTransformLayout, AStretchedChildFillsAParentWhosePivotIsOffCentre) {
+    UiScene ui(1080, 1920);
+    auto* panel = ui.engine.world().CreateGameObject("panel", ui.canvasObject->transform())->AddComponent<RectTransform>();
+    Apply(panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {400, 300}});
+    auto* child = ui.engine.world().CreateGameObject("child", panel->transform())->AddComponent<RectTransform>();
+    child->anchorMin({0, 0});
+    child->anchorMax({1, 1});
+    child->sizeDelta({0, 0});
+    child->anchoredPosition({0, 0});
+    Canvas::ForceUpdateCanvases();
+    const auto p = panel->GetCanvasCorners(), c = child->GetCanvasCorners();
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(c[i], p[i])) << i;
+}
