@@ -90,8 +90,14 @@ int main(int argc, char** argv) {
     cli.add_option("--height", windowOptions.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--gles", windowOptions.gles, "draw with OpenGL ES 3.0, as on a phone");
     cli.add_flag("--vsync", windowOptions.vsync, "wait for the display's refresh on every swap");
-    cli.add_option("--msaa", windowOptions.samples, "multisampling: samples per pixel, 0 for none (default 4)")
-        ->check(CLI::Range(0, 16));
+    // Smoothing by default: on a software renderer four samples per pixel cost a third of the
+    // frame and some 70 MB at 1080 x 1920, the smoothing pass a few milliseconds and a quarter of that.
+    std::string antialias = "smooth";
+    cli.add_option("--antialias", antialias,
+                   "edge anti-aliasing: smooth (a pass over the picture), msaa (a multisampled window) or none")
+        ->check(CLI::IsMember({"smooth", "msaa", "none"}));
+    cli.add_option("--msaa", windowOptions.samples, "with --antialias msaa: samples per pixel (default 4)")
+        ->check(CLI::Range(2, 16));
     cli.add_option("--screenshot", screenshot, "write the last frame to this PNG file")->needs(framesOpt);
     cli.add_option("--bench-frames", benchFrames, "run this many unpaced frames and print frame times")
         ->check(CLI::PositiveNumber);
@@ -114,9 +120,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<vantor::GlRenderer> renderer;
     if (!headless) {
         std::string error;
+        if (antialias != "msaa") windowOptions.samples = 0;
         window = vantor::DesktopWindow::Open(windowOptions, error);
         mark("window");
         if (window) renderer = vantor::GlRenderer::Create(error);
+        if (renderer) renderer->smoothEdges(antialias == "smooth");
         mark("shaders");
         if (!window || !renderer) {
             std::fprintf(stderr, "vantor: %s\n", error.c_str());

@@ -19,6 +19,7 @@
 #include "platform/core/Renderers.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Geometry.h"
+#include "platform/render/GlEdgeSmoothing.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/core/ParticleSimulator.h"
@@ -83,6 +84,9 @@ struct GlRenderer::Impl {
     RenderStats stats;
     bool reportedGlError = false;
     int stencilBits = -1;  // of the default framebuffer, asked once
+    bool smoothEdges = false;
+    GlEdgeSmoothing edgeSmoothing;
+    GLuint screenTarget = 0;  // where this frame's cameras draw: the window, or the smoothing pass's picture
 
     // Per-frame scene values.
     Vector3 lightDir{0, -1, 0};
@@ -142,6 +146,7 @@ struct GlRenderer::Impl {
         ui.alphaOnly = at(u, "uAlphaOnly");
         ui.grey = at(u, "uGrey");
         ui.alphaClip = at(u, "uAlphaClip");
+        if (!edgeSmoothing.Init(dialect, error)) return false;
 
         textures.Init();
 
@@ -222,7 +227,8 @@ struct GlRenderer::Impl {
         // Cameras that draw into textures go first so their pictures are fresh when shown.
         std::stable_partition(cameras.begin(), cameras.end(), [](const Camera* c) { return c->targetTexture() != nullptr; });
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        screenTarget = smoothEdges ? edgeSmoothing.Begin(drawableWidth, drawableHeight) : 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, screenTarget);
         glViewport(0, 0, drawableWidth, drawableHeight);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -236,8 +242,11 @@ struct GlRenderer::Impl {
             if (cam->targetTexture()) continue;
             // Canvases of this camera go over its picture and under the next camera's.
             BuildCameraUiDrawList(worldRef, screen, *cam, uiList, false);
-            DrawUi(uiList, screen.width, screen.height, drawableWidth, drawableHeight);
+            DrawUi(uiList, screen.width, screen.height, drawableWidth, drawableHeight, screenTarget);
         }
+        // The overlay stays out of the smoothing: its type is sharp as drawn.
+        if (screenTarget) edgeSmoothing.Finish();
+        screenTarget = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, drawableWidth, drawableHeight);
@@ -282,7 +291,7 @@ struct GlRenderer::Impl {
         if (const auto& rt = cam.targetTexture()) {
             glBindFramebuffer(GL_FRAMEBUFFER, textures.TargetFramebuffer(rt));
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, screenTarget);
             px = {px.x * sx, px.y * sy, px.width * sx, px.height * sy};
         }
         const GLint x = static_cast<GLint>(std::lround(px.x)), y = static_cast<GLint>(std::lround(px.y));
@@ -470,9 +479,10 @@ struct GlRenderer::Impl {
         }
     }
 
-    void DrawUi(const UiDrawList& list, int screenWidth, int screenHeight, int drawableWidth, int drawableHeight) {
+    void DrawUi(const UiDrawList& list, int screenWidth, int screenHeight, int drawableWidth, int drawableHeight,
+                GLuint target = 0) {
         if (list.indices.empty() || list.batches.empty()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, drawableWidth, drawableHeight);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
@@ -489,7 +499,8 @@ struct GlRenderer::Impl {
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                      list.indices.data(), GL_STREAM_DRAW);
-        const bool stencil = list.usesStencil && StencilAvailable();
+        // The smoothing pass's picture always has a stencil; the window may not.
+        const bool stencil = list.usesStencil && (target != 0 || StencilAvailable());
         if (stencil) {
             glStencilMask(0xff);
             glClearStencil(0);
@@ -628,6 +639,9 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     }
     return pixels;
 }
+
+void GlRenderer::smoothEdges(bool on) { impl_->smoothEdges = on; }
+bool GlRenderer::smoothEdges() const { return impl_->smoothEdges; }
 
 GlslDialect GlRenderer::dialect() const { return impl_->dialect; }
 const RenderStats& GlRenderer::lastFrame() const { return impl_->stats; }

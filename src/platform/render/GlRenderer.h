@@ -54,6 +54,12 @@ public:
     // it is multisampled. Call before swapping.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
+    // Anti-aliasing for a window without multisampling: the cameras' pictures (and the
+    // canvases that belong to them) go through an edge-smoothing pass; the overlay does not.
+    // Off by default.
+    void smoothEdges(bool on);
+    bool smoothEdges() const;
+
     GlslDialect dialect() const;
     // What the last Render drew.
     const RenderStats& lastFrame() const;

@@ -153,6 +153,55 @@ void main() {
 }
 )";
 
+// Edge smoothing after the picture is drawn, for windows without multisampling: where a
+// pixel's neighbours show an edge, blend along it (in the spirit of FXAA).
+// Flat areas keep their pixel, so textures and type stay sharp.
+const char* kEdgeSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kEdgeSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one pixel in texture coordinates
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 m = texture(uScene, vUv).rgb;
+    vec3 nw = texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    // Edges are found on the channel that changes most around the pixel, not on luminance
+    // alone: an orange ball on green grass is nearly as bright as the grass.
+    vec3 lo = min(m, min(min(nw, ne), min(sw, se)));
+    vec3 hi = max(m, max(max(nw, ne), max(sw, se)));
+    vec3 range = hi - lo;
+    vec3 w = (range.r >= range.g && range.r >= range.b) ? vec3(1.0, 0.0, 0.0)
+           : (range.g >= range.b ? vec3(0.0, 1.0, 0.0) : vec3(0.0, 0.0, 1.0));
+    float lNW = dot(nw, w), lNE = dot(ne, w), lSW = dot(sw, w), lSE = dot(se, w);
+    float lMin = dot(lo, w), lMax = dot(hi, w);
+    // Low contrast: no edge worth smoothing.
+    if (lMax - lMin < max(0.0833, lMax * 0.166)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-4.0), vec2(4.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lB = dot(b, w);
+    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
 std::string StageLog(GLuint object, bool program) {
     GLint length = 0;
     program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -192,6 +241,7 @@ const std::vector<ShaderProgramSource>& ShaderPrograms() {
         {"world", kWorldVertex, kWorldFragment},
         {"sky", kSkyVertex, kSkyFragment},
         {"ui", kUiVertex, kUiFragment},
+        {"edgesmooth", kEdgeSmoothVertex, kEdgeSmoothFragment},
     };
     return programs;
 }

@@ -18,8 +18,8 @@ struct ShaderProgramSource {
 // The version line and default precisions for one stage.
 std::string ShaderPrefix(GlslDialect dialect, bool fragment);
 
-// The programs the renderer draws with: "world" (meshes, sprites, lines, particles), "sky"
-// and "ui".
+// The programs the renderer draws with: "world" (meshes, sprites, lines, particles), "sky",
+// "ui" and "edgesmooth" (the anti-aliasing pass of a window without multisampling).
 const std::vector<ShaderProgramSource>& ShaderPrograms();
 const ShaderProgramSource& ShaderProgramNamed(const char* name);
 

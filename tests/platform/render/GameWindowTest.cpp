@@ -174,15 +174,25 @@ TEST_P(render_Showcase, TheLensShowsWhatOnlyTheScopeCameraSees) {
     EXPECT_FALSE(IsCyan(direct)) << direct.r << " " << direct.g << " " << direct.b;
 }
 
-TEST_P(render_Showcase, MultisamplingSmoothsEdgesAndCanBeTurnedOff) {
-    const double smoothed = MixedRimShare(shot, *camera);
-    RgbaImage single;
-    ASSERT_NO_FATAL_FAILURE(Shoot({"--msaa", "0"}, single));
-    const double aliased = MixedRimShare(single, *camera);
-    ASSERT_GE(smoothed, 0) << "the sphere's rim is not where the scene puts it";
-    ASSERT_GE(aliased, 0) << "the sphere's rim is not where the scene puts it";
-    EXPECT_GT(smoothed, 0.5) << "most rows of a multisampled rim blend into the grass";
-    EXPECT_LT(aliased, 0.15) << "without multisampling the rim stays a staircase";
+TEST_P(render_Showcase, EdgesAreSmoothedByDefaultOrByMultisamplingAndCanBeLeftAliased) {
+    const double byDefault = MixedRimShare(shot, *camera);
+    ASSERT_GE(byDefault, 0) << "the sphere's rim is not where the scene puts it";
+    EXPECT_GT(byDefault, 0.5) << "most rows of the smoothed rim blend into the grass";
+    struct Case {
+        const char* mode;
+        bool smooth;
+    };
+    for (const Case& c : {Case{"msaa", true}, Case{"none", false}}) {
+        SCOPED_TRACE(c.mode);
+        RgbaImage image;
+        ASSERT_NO_FATAL_FAILURE(Shoot({"--antialias", c.mode}, image));
+        const double share = MixedRimShare(image, *camera);
+        ASSERT_GE(share, 0) << "the sphere's rim is not where the scene puts it";
+        if (c.smooth)
+            EXPECT_GT(share, 0.5) << "most rows of the rim blend into the grass";
+        else
+            EXPECT_LT(share, 0.15) << "without anti-aliasing the rim stays a staircase";
+    }
 }
 
 TEST_P(render_Showcase, TheSkyMeetsTheHorizonWithoutACrease) {

@@ -25,10 +25,12 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.gles = UseGles();
+        options.samples = SmoothEdges() ? 0 : 4;
         window = DesktopWindow::Open(options, error);
         ASSERT_TRUE(window) << error;
         renderer = GlRenderer::Create(error);
         ASSERT_TRUE(renderer) << error;
+        renderer->smoothEdges(SmoothEdges());
         engine = std::make_unique<Engine>();
         engine->screen().width = kWidth;
         engine->screen().height = kHeight;
@@ -39,6 +41,9 @@ protected:
         window.reset();
     }
     virtual bool UseGles() const { return false; }
+    // The two ways the game anti-aliases: a multisampled window, or the smoothing pass over
+    // a window without samples.
+    virtual bool SmoothEdges() const { return false; }
 
     // Runs one engine frame, draws it and reads it back.
     RgbaImage Frame() {

@@ -63,14 +63,17 @@ Camera* SolidCamera(Color background, Vector3 position = {0, 0, -5}) {
 
 constexpr Rgb kBlue{0, 0, 1}, kRed{1, 0, 0}, kGreen{0, 1, 0};
 
-class render_Frame : public GlFixture {
+// Every frame test runs with both kinds of anti-aliasing: the smoothing pass draws the
+// cameras into a picture of its own, which must keep viewports, layers and masks as they are.
+class render_Frame : public GlFixture, public ::testing::WithParamInterface<bool> {
 protected:
+    bool SmoothEdges() const override { return GetParam(); }
     Rgb Center(const RgbaImage& image) const { return MeanAround(image, kWidth / 2, kHeight / 2); }
 };
 
 }  // namespace
 
-TEST_F(render_Frame, RenderTextureShowsTheCameraThatDrawsIntoIt) {
+TEST_P(render_Frame, RenderTextureShowsTheCameraThatDrawsIntoIt) {
     // The lens camera alone sees a green quad on layer 9; the main camera looks at a quad
     // textured with the lens picture, and would see the green quad too were it not culled.
     auto picture = std::make_shared<RenderTexture>("lens", 64, 64);
@@ -96,7 +99,7 @@ TEST_F(render_Frame, RenderTextureShowsTheCameraThatDrawsIntoIt) {
         << "the main camera culls layer 9";
 }
 
-TEST_F(render_Frame, RenderTexturesOfAnyShapeDrawWithTheDepthBufferTheyAskFor) {
+TEST_P(render_Frame, RenderTexturesOfAnyShapeDrawWithTheDepthBufferTheyAskFor) {
     // Two quads that cut through each other, seen by a camera drawing into a 150 x 90
     // texture: a depth buffer shows each in front on its own side; without one the later
     // drawn covers the other everywhere.
@@ -134,7 +137,7 @@ TEST_F(render_Frame, RenderTexturesOfAnyShapeDrawWithTheDepthBufferTheyAskFor) {
     }
 }
 
-TEST_F(render_Frame, FrontFacesWindClockwiseAndMirroredObjectsStayVisible) {
+TEST_P(render_Frame, FrontFacesWindClockwiseAndMirroredObjectsStayVisible) {
     struct Case {
         const char* what;
         Vector3 euler;
@@ -155,7 +158,7 @@ TEST_F(render_Frame, FrontFacesWindClockwiseAndMirroredObjectsStayVisible) {
     }
 }
 
-TEST_F(render_Frame, LitMaterialsFollowTheSunAndUnlitOnesIgnoreIt) {
+TEST_P(render_Frame, LitMaterialsFollowTheSunAndUnlitOnesIgnoreIt) {
     SolidCamera({0, 0, 0, 1});
     auto* settings = GameObject::Create("settings")->AddComponent<RenderSettings>();
     settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
@@ -186,7 +189,7 @@ TEST_F(render_Frame, LitMaterialsFollowTheSunAndUnlitOnesIgnoreIt) {
     }
 }
 
-TEST_F(render_Frame, TransparentSurfacesBlendOverOpaqueOnesBehindThem) {
+TEST_P(render_Frame, TransparentSurfacesBlendOverOpaqueOnesBehindThem) {
     SolidCamera({0, 0, 0, 1});
     // The see-through quad is created first and is nearer: it must still draw after the wall.
     Quad({0, 0, 1}, MaterialOf("Unlit/Transparent", {1, 0, 0, 0.5f}), 2);
@@ -194,7 +197,7 @@ TEST_F(render_Frame, TransparentSurfacesBlendOverOpaqueOnesBehindThem) {
     EXPECT_TRUE(Near(Center(Frame()), {0.5f, 0, 0.5f}));
 }
 
-TEST_F(render_Frame, MeshesUploadAgainOnlyWhenTheirVersionChanges) {
+TEST_P(render_Frame, MeshesUploadAgainOnlyWhenTheirVersionChanges) {
     SolidCamera({0, 0, 0, 1});
     auto mesh = QuadMesh(2, 2, {1, 0, 0, 1});
     Quad({0, 0, 0}, MaterialOf("Unlit/Color", Color::white()), 2, mesh);
@@ -205,7 +208,7 @@ TEST_F(render_Frame, MeshesUploadAgainOnlyWhenTheirVersionChanges) {
     EXPECT_TRUE(Near(Center(Frame()), kGreen));
 }
 
-TEST_F(render_Frame, CamerasDrawInDepthOrderIntoTheirViewportRects) {
+TEST_P(render_Frame, CamerasDrawInDepthOrderIntoTheirViewportRects) {
     Camera* left = SolidCamera({1, 0, 0, 1});
     left->rect({0, 0, 0.5f, 1});
     left->depth(1);
@@ -217,7 +220,7 @@ TEST_F(render_Frame, CamerasDrawInDepthOrderIntoTheirViewportRects) {
     (void)full;
 }
 
-TEST_F(render_Frame, OrthographicCamerasShowOrthographicSizeAsHalfTheHeight) {
+TEST_P(render_Frame, OrthographicCamerasShowOrthographicSizeAsHalfTheHeight) {
     Camera* cam = SolidCamera({0, 0, 0, 1});
     cam->orthographic(true);
     cam->orthographicSize(1);
@@ -229,7 +232,7 @@ TEST_F(render_Frame, OrthographicCamerasShowOrthographicSizeAsHalfTheHeight) {
     EXPECT_LT(MeanAround(image, kWidth / 2, y + kHeight / 4 + 4, 1).luma(), 0.1f);
 }
 
-TEST_F(render_Frame, SkyboxCamerasClearToTheSkyGradient) {
+TEST_P(render_Frame, SkyboxCamerasClearToTheSkyGradient) {
     GameObject* go = GameObject::Create("camera");
     go->AddComponent<Camera>();  // Skybox is the default
     auto* settings = GameObject::Create("settings")->AddComponent<RenderSettings>();
@@ -243,7 +246,7 @@ TEST_F(render_Frame, SkyboxCamerasClearToTheSkyGradient) {
     EXPECT_TRUE(Near(horizon, {1, 1, 0}, 0.1f)) << "the horizon shows the bottom colour";
 }
 
-TEST_F(render_Frame, UnreadableTexturesDrawAsACheckerAndAreLoggedOncePerFile) {
+TEST_P(render_Frame, UnreadableTexturesDrawAsACheckerAndAreLoggedOncePerFile) {
     std::ostringstream log;
     auto previous = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
@@ -284,7 +287,7 @@ TEST_F(render_Frame, UnreadableTexturesDrawAsACheckerAndAreLoggedOncePerFile) {
     EXPECT_EQ(count("other.png"), 1u) << text;
 }
 
-TEST_F(render_Frame, UiOverlayDrawsTintedGlyphAndGreyBatches) {
+TEST_P(render_Frame, UiOverlayDrawsTintedGlyphAndGreyBatches) {
     SolidCamera({0, 0, 0, 1});
     Frame();
     // A one-channel "atlas": the left half full coverage, the right half none.
@@ -321,6 +324,28 @@ TEST_F(render_Frame, UiOverlayDrawsTintedGlyphAndGreyBatches) {
     const float g = 0.587f;
     EXPECT_TRUE(Near(MeanAround(image, 80, 180), {g, g, g}));
 }
+
+TEST_P(render_Frame, SmoothingBlendsSlantedEdgesAndLeavesFlatAreasAsDrawn) {
+    // A black square turned 30 degrees on white: its slanted sides cross pixel rows at every step.
+    SolidCamera({1, 1, 1, 1});
+    GameObject* square = Quad({0, 0, 0}, MaterialOf("Unlit/Color", {0, 0, 0, 1}), 2);
+    square->transform()->rotation(glm::angleAxis(glm::radians(30.0f), Vector3{0, 0, 1}));
+    const RgbaImage image = Frame();
+
+    int between = 0;  // pixels neither black nor white: the edges' blend
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (const float l = PixelAt(image, x, y).luma(); l > 0.1f && l < 0.9f) ++between;
+    // Without any anti-aliasing the count is 0; both ways blend a good share of the edge's
+    // pixels (the square's outline is some 400 pixels long here).
+    EXPECT_GT(between, 150) << "the slanted edges are blended";
+    const Rgb inside = PixelAt(image, kWidth / 2, kHeight / 2), outside = PixelAt(image, 4, 4);
+    EXPECT_TRUE(Near(inside, {0, 0, 0}, 0.004f)) << "a flat area keeps its exact colour";
+    EXPECT_TRUE(Near(outside, {1, 1, 1}, 0.004f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Antialiasing, render_Frame, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SmoothingPass" : "Multisampled"; });
 
 // Every program compiles with the prefix of the context it runs on, desktop or ES.
 class render_Shaders : public GlFixture, public ::testing::WithParamInterface<bool> {
