@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "content/GameContent.h"
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "framework/AnimationCurve.h"
 #include "framework/TweenOps.h"
 #include "framework/Zarn_AudioManager.h"
@@ -44,6 +44,12 @@ namespace vantor {
 namespace {
 
 using namespace mainmenu;
+using ui::ButtonSprite;
+using ui::CreateCanvas;
+using ui::OutlinedLabel;
+using ui::PanelSprite;
+using ui::PictureSprite;
+using ui::UiBox;
 
 constexpr const char* kMenuMusic = "menu";
 constexpr Color kDim{0.04f, 0.06f, 0.12f, 0.62f};
