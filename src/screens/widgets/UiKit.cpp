@@ -105,6 +105,8 @@ Image* PictureImage(GameObject* go, std::shared_ptr<Sprite> sprite, Color tint) 
     return image;
 }
 
+Image* PictureImage(GameObject* go, const char* path) { return PictureImage(go, PictureSprite(path)); }
+
 Image* Panel(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, const char* skin,
              float drop, Color tint) {
     GameObject* go = UiBox(name, parent, anchor, size, offset)->gameObject();

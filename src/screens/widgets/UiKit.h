@@ -51,6 +51,8 @@ RectTransform* Fill(const char* name, Transform* parent, float inset = 0);
 Image* SkinImage(GameObject* go, std::shared_ptr<Sprite> sprite, Color tint = Color::white());
 // A picture keeping its aspect; it never takes pointer hits.
 Image* PictureImage(GameObject* go, std::shared_ptr<Sprite> sprite, Color tint = Color::white());
+// The same for a picture from the art folder by path.
+Image* PictureImage(GameObject* go, const char* path);
 // A skinned panel (`skin` a panel path) in a UiBox, with a soft drop shadow `drop` units down.
 Image* Panel(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, const char* skin,
              float drop, Color tint = Color::white());
