@@ -20,7 +20,6 @@ void ComingSoonBody(Transform* parent, const char* icon, const std::string& name
     BodyText("Text", soon->transform(), "Coming soon", 52);
 }
 
-
 namespace {
 
 class ComingSoonScreen final : public Component, public MenuScreen {
