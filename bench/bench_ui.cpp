@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "content/ScrollListScene.h"
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
@@ -24,7 +24,7 @@ struct ListScene {
         spdlog::set_level(spdlog::level::warn);
         engine.screen().SetResolution(width, height, false);
         engine.resources().AddLoader(std::make_unique<FolderResourceLoader>(VANTOR_RESOURCE_DIR));
-        scroll = BuildScrollList(CreateCanvas("Canvas"), rows);
+        scroll = BuildScrollList(ui::CreateCanvas("Canvas"), rows);
         engine.Tick(1.0 / 30);
     }
     Engine engine;

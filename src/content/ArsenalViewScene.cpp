@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "content/GameContent.h"
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/LayerMask.h"
@@ -21,6 +21,8 @@
 #include "shooting/ShootingGun.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 

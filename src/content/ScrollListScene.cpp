@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
@@ -17,6 +17,8 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 

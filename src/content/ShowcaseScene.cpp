@@ -8,7 +8,7 @@
 
 #include "content/GameContent.h"
 #include "content/RangeDressing.h"
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
@@ -25,6 +25,8 @@
 #include "targets/TargetCatalog.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "content/StorageNotice.h"
 
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -8,6 +8,8 @@
 #include "platform/ui/Text.h"
 
 namespace vantor {
+
+using namespace ui;
 
 StorageNotice* StorageNotice::Create() {
     Transform* canvas = CreateCanvas("StorageNotice", kSortingOrder);

@@ -1,6 +1,6 @@
 #include "content/TabBarSampleScene.h"
 
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Image.h"
@@ -9,6 +9,8 @@
 #include "screens/widgets/TabBarPrefab.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/MeshFactory.h"
-#include "content/UiBuilders.h"
+#include "screens/widgets/UiKit.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/Renderers.h"
@@ -20,6 +20,8 @@
 #include "platform/ui/UiParticles.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 

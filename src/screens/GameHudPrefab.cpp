@@ -20,132 +20,60 @@
 #include "screens/UI_GamingUIManager.h"
 #include "screens/UI_RedDotUI.h"
 #include "screens/UI_ShowGameInfo.h"
-#include "screens/widgets/DisplayFont.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_Materials.h"
-#include "screens/widgets/UiSprites.h"
+#include "screens/widgets/UiKit.h"
 #include "shooting/ShootingGameBooster.h"
 #include "shooting/ShootingPlayerController.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 
 // The HUD draws over the range; the scope overlay sits under it so the buttons stay on top.
 constexpr int kHudSortingOrder = 10;
 constexpr int kScopeSortingOrder = 5;
-constexpr float kGrid = 24;  // every margin and gap is a multiple of it
-constexpr float kPopSeconds = 0.25f;
 
-constexpr Color kInk{0.149f, 0.188f, 0.275f, 1};
-constexpr Color kInkOutline{0.15f, 0.19f, 0.27f, 0.9f};
-constexpr Color kGold{1, 0.784f, 0.227f, 1};
-constexpr Color kGreen{0.345f, 0.769f, 0.227f, 1};
 constexpr Color kMarkEmpty{1, 1, 1, 0.35f};
 constexpr Color kTrophyDim{0.3f, 0.32f, 0.38f, 0.8f};
 constexpr Color kBarBack{0.11f, 0.13f, 0.2f, 0.85f};
-constexpr Vector4 kPanelBorder{40, 40, 40, 40};
-constexpr Vector4 kButtonBorder{40, 44, 40, 36};
 
-Engine& E() { return Engine::current(); }
+std::shared_ptr<AudioClip> LoadClip(const char* path) { return Engine::current().resources().Load<AudioClip>(path); }
 
-
-std::shared_ptr<AudioClip> LoadClip(const char* path) { return E().resources().Load<AudioClip>(path); }
-
-RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset = {0, 0}) {
-    GameObject* go = E().world().CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorsAndPivot(anchor, anchor);
-    rt->sizeDelta(size);
-    rt->anchoredPosition(offset);
-    return rt;
-}
-
+// HUD pieces never take pointer hits: taps go through to the range.
 Image* Picture(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
                std::shared_ptr<Sprite> sprite, Color tint = Color::white()) {
-    RectTransform* rt = Box(name, parent, anchor, size, offset);
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->color(tint);
-    if (sprite) {
-        const bool sliced = sprite->border().x > 0;
-        image->sprite(std::move(sprite));
-        if (sliced) image->type(Image::Type::Sliced);
-    }
+    Image* image = SkinImage(UiBox(name, parent, anchor, size, offset)->gameObject(), std::move(sprite), tint);
     image->raycastTarget(false);
     return image;
 }
 
-// A rounded panel with its soft drop shadow.
-Image* Panel(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, bool dark) {
-    Image* panel = Picture(name, parent, anchor, size, offset,
-                           SlicedSprite(dark ? "UI/Panel/panel_dark" : "UI/Panel/panel", kPanelBorder));
-    auto* shadow = panel->gameObject()->AddComponent<Shadow>();
-    shadow->effectColor({0, 0, 0, 0.35f});
-    shadow->effectDistance({0, -6});
+Image* HudPanel(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, bool dark) {
+    Image* panel = Panel(name, parent, anchor, size, offset, dark ? "UI/Panel/panel_dark" : "UI/Panel/panel", 6);
+    panel->raycastTarget(false);
     return panel;
-}
-
-// Bold white type with an ink rim, readable over sky, sand and panels alike.
-Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset, std::string text,
-            int fontSize, Color color = Color::white(), TextAnchor align = TextAnchor::MiddleCenter) {
-    RectTransform* rt = Box(name, parent, anchor, size, offset);
-    auto* label = rt->gameObject()->AddComponent<Text>();
-    label->fontPath(kDisplayFontPath);
-    label->text(std::move(text));
-    label->fontSize(fontSize);
-    label->color(color);
-    label->alignment(align);
-    label->raycastTarget(false);
-    auto* outline = rt->gameObject()->AddComponent<Outline>();
-    outline->effectColor(kInkOutline);
-    outline->effectDistance({3, 3});
-    return label;
-}
-
-// A runtime that pops its object in: scale from `from` past 1 and back, ease-out.
-Zarn_TweenRuntime* AddPop(GameObject* go, float from, float seconds = kPopSeconds) {
-    auto* runtime = go->AddComponent<Zarn_TweenRuntime>();
-    runtime->playType = Zarn_PlayType::One;
-    runtime->awakePlay = false;
-    runtime->enablePlay = false;
-    runtime->lgnoreTimeScale = false;  // real time: the pop must not crawl in slow motion
-    runtime->animationTime = seconds;
-    Zarn_Tween track;
-    track._tweenType = Zarn_TweenType::ScaleTween;
-    track._tweenObject = go->transform();
-    track._curve = AnimationCurve({{0, 0, 0, 2.6f}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
-    track.SetValue(Vector3{from, from, 1}, Vector3{1, 1, 1});
-    runtime->tweens.push_back(track);
-    return runtime;
-}
-
-GUI_Button* MakeButton(const char* name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 offset,
-                       const char* skin) {
-    Image* face = Picture(name, parent, anchor, size, offset, SlicedSprite(skin, kButtonBorder));
-    face->raycastTarget(true);
-    auto* button = face->gameObject()->AddComponent<GUI_Button>();
-    button->targetGraphic(face);
-    return button;
 }
 
 // The pause button: two white bars on a blue face.
 GUI_Button* PauseButton(Transform* parent) {
-    GUI_Button* button = MakeButton("PauseButton", parent, {0, 1}, {120, 120}, {kGrid, -2 * kGrid}, "UI/Button/button_blue");
+    GUI_Button* button = SkinButton("PauseButton", parent, {0, 1}, {120, 120}, {kGrid, -2 * kGrid}, "UI/Button/button_blue");
     for (float x : {-16.0f, 16.0f}) Picture("Bar", button->transform(), {0.5f, 0.55f}, {18, 52}, {x, 0}, nullptr);
     return button;
 }
 
 UI_GameUI_GameBoosterUI* BoosterButton(const char* name, Transform* parent, float y, BoosterType type,
                                        const char* iconPath) {
-    GUI_Button* button = MakeButton(name, parent, {1, 0}, {168, 168}, {-kGrid, y}, "UI/Button/button_green");
+    GUI_Button* button = SkinButton(name, parent, {1, 0}, {168, 168}, {-kGrid, y}, "UI/Button/button_green");
     GameObject* go = button->gameObject();
     Image* icon = Picture("Icon", go->transform(), {0.5f, 0.55f}, {120, 120}, {0, 0}, nullptr);
     auto* booster = go->AddComponent<ShootingGameBooster>();
     booster->type = type;
     booster->icon = SlicedSprite(iconPath);
-    Image* badge = Picture("Count", go->transform(), {1, 1}, {72, 72}, {12, 12}, SlicedSprite("UI/Panel/panel_dark", kPanelBorder),
+    Image* badge = Picture("Count", go->transform(), {1, 1}, {72, 72}, {12, 12}, PanelSprite("UI/Panel/panel_dark"),
                            Color{0.95f, 0.33f, 0.29f, 1});
-    Text* count = Label("Text", badge->transform(), {0.5f, 0.5f}, {72, 72}, {0, 0}, "0", 40);
+    Text* count = DisplayLabel("Text", badge->transform(), {0.5f, 0.5f}, {72, 72}, {0, 0}, "0", 40);
     auto* ui = go->AddComponent<UI_GameUI_GameBoosterUI>();
     ui->button = button;
     ui->booster = booster;
@@ -165,20 +93,20 @@ UI_ShowGameInfo* Info(GameObject* go, UI_ShowGameInfo::InfoType type, Text* text
 
 // The score panel: "score/3-star score", the bar and the three star markers above it.
 void BuildScorePanel(Transform* root, UI_GameUI* hud) {
-    Image* panel = Panel("GameLevelUI", root, {0.5f, 1}, {576, 216}, {0, -2 * kGrid}, true);
+    Image* panel = HudPanel("GameLevelUI", root, {0.5f, 1}, {576, 216}, {0, -2 * kGrid}, true);
     Transform* p = panel->transform();
     hud->gameLevelUI = panel->gameObject();
     // The star markers stand 40 above the bar's centre; the score sits clear of them.
-    hud->scoreText = Label("ScoreText", p, {0.5f, 0}, {528, 72}, {0, 5 * kGrid + 12}, "0/0", 52);
-    Image* back = Picture("ScoreSlider", p, {0.5f, 0}, {480, 36}, {0, kGrid}, SlicedSprite("UI/Panel/panel", kPanelBorder),
+    hud->scoreText = DisplayLabel("ScoreText", p, {0.5f, 0}, {528, 72}, {0, 5 * kGrid + 12}, "0/0", 52);
+    Image* back = Picture("ScoreSlider", p, {0.5f, 0}, {480, 36}, {0, kGrid}, PanelSprite("UI/Panel/panel"),
                           kBarBack);
-    RectTransform* area = Box("FillArea", back->transform(), {0.5f, 0.5f}, {0, 0});
+    RectTransform* area = UiBox("FillArea", back->transform(), {0.5f, 0.5f}, {0, 0});
     area->anchorMin({0, 0});
     area->anchorMax({1, 1});
     area->sizeDelta({-8, -8});
-    RectTransform* fill = Box("Fill", area->transform(), {0, 0}, {0, 0});
+    RectTransform* fill = UiBox("Fill", area->transform(), {0, 0}, {0, 0});
     auto* fillImage = fill->gameObject()->AddComponent<Image>();
-    fillImage->sprite(SlicedSprite("UI/Panel/panel", kPanelBorder));
+    fillImage->sprite(PanelSprite("UI/Panel/panel"));
     fillImage->type(Image::Type::Sliced);
     fillImage->color(kGold);
     fillImage->raycastTarget(false);
@@ -195,26 +123,26 @@ void BuildScorePanel(Transform* root, UI_GameUI* hud) {
 
 void BuildCounters(Transform* root, UI_GameUI* hud) {
     // Bullets left, top right.
-    Image* bullets = Panel("BulletUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
+    Image* bullets = HudPanel("BulletUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
     Picture("Icon", bullets->transform(), {0, 0.5f}, {96, 96}, {12, 0}, SlicedSprite("UI/Bullet/bullet_01"));
     Info(bullets->gameObject(), UI_ShowGameInfo::InfoType::Bullet,
-         Label("Count", bullets->transform(), {1, 0.5f}, {96, 96}, {-12, 0}, "0", 56));
+         DisplayLabel("Count", bullets->transform(), {1, 0.5f}, {96, 96}, {-12, 0}, "0", 56));
     hud->bulletUI = bullets->gameObject();
     // Time left, in the same place for time levels.
-    Image* time = Panel("TimeRaceUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
-    Label("Caption", time->transform(), {0.5f, 1}, {192, 36}, {0, -10}, "TIME", 28, kGold);
+    Image* time = HudPanel("TimeRaceUI", root, {1, 1}, {216, 120}, {-kGrid, -2 * kGrid}, true);
+    DisplayLabel("Caption", time->transform(), {0.5f, 1}, {192, 36}, {0, -10}, "TIME", 28, kGold);
     Info(time->gameObject(), UI_ShowGameInfo::InfoType::TimeFloatLeft,
-         Label("Count", time->transform(), {0.5f, 0}, {192, 72}, {0, 8}, "0.00", 52));
+         DisplayLabel("Count", time->transform(), {0.5f, 0}, {192, 72}, {0, 8}, "0.00", 52));
     hud->timeRaceUI = time->gameObject();
 }
 
 void BuildWind(Transform* root, UI_GameUI* hud) {
     // Under the score panel (which reaches 11 grid steps down), a step apart.
-    Image* wind = Panel("WindUI", root, {0.5f, 1}, {336, 96}, {0, -12 * kGrid}, true);
+    Image* wind = HudPanel("WindUI", root, {0.5f, 1}, {336, 96}, {0, -12 * kGrid}, true);
     Image* arrow = Picture("Arrow", wind->transform(), {0, 0.5f}, {72, 72}, {kGrid, 0}, SlicedSprite("UI/wind_arrow"),
                            Color{0.56f, 0.84f, 1, 1});
     hud->arrowIcon = arrow->transform();
-    hud->windText = Label("WindText", wind->transform(), {1, 0.5f}, {216, 72}, {-kGrid, 0}, "Wind:0.00", 40);
+    hud->windText = DisplayLabel("WindText", wind->transform(), {1, 0.5f}, {216, 72}, {-kGrid, 0}, "Wind:0.00", 40);
     AddPop(wind->gameObject(), 0.7f);
     hud->windUI = wind->gameObject();
 }
@@ -223,14 +151,14 @@ void BuildWind(Transform* root, UI_GameUI* hud) {
 UI_Game_BattlePlayerUI* BattleSide(Transform* bar, bool left) {
     const float dir = left ? 1.0f : -1.0f;
     const Vector2 anchor{left ? 0.0f : 1.0f, 0.5f};
-    RectTransform* side = Box(left ? "MPlayer" : "OPlayer", bar, anchor, {456, 216}, {dir * kGrid, 0});
+    RectTransform* side = UiBox(left ? "MPlayer" : "OPlayer", bar, anchor, {456, 216}, {dir * kGrid, 0});
     auto* ui = side->gameObject()->AddComponent<UI_Game_BattlePlayerUI>();
     Transform* t = side->transform();
     ui->playerIcon = Picture("Icon", t, {left ? 0.0f : 1.0f, 1}, {120, 120}, {0, -12}, SlicedSprite(left ? "UI/Avatar/avatar_01" : "UI/Avatar/avatar_05"));
     const TextAnchor nameAlign = left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
-    ui->playerNameText = Label("Name", t, {left ? 0.0f : 1.0f, 1}, {312, 52}, {dir * 144, -12}, "", 34, Color::white(), nameAlign);
+    ui->playerNameText = DisplayLabel("Name", t, {left ? 0.0f : 1.0f, 1}, {312, 52}, {dir * 144, -12}, "", 34, Color::white(), nameAlign);
     ui->playerNameText->horizontalOverflow(HorizontalWrapMode::Wrap);
-    ui->scoreText = Label("Score", t, {left ? 0.0f : 1.0f, 1}, {168, 72}, {dir * 144, -64}, "0", 60, kGold, nameAlign);
+    ui->scoreText = DisplayLabel("Score", t, {left ? 0.0f : 1.0f, 1}, {168, 72}, {dir * 144, -64}, "0", 60, kGold, nameAlign);
     for (int i = 0; i < 3; ++i) {
         Image* trophy = Picture("Trophy", t, {left ? 1.0f : 0.0f, 1}, {44, 44}, {-dir * (12 + 48 * (2 - i)), -78},
                                 SlicedSprite("UI/star"), kTrophyDim);
@@ -246,7 +174,7 @@ UI_Game_BattlePlayerUI* BattleSide(Transform* bar, bool left) {
 
 void BuildBattleBar(Transform* root, UI_GameUI* hud) {
     // Below the pause button, so neither covers the other.
-    Image* bar = Panel("BattleUI", root, {0.5f, 1}, {1032, 264}, {0, -8 * kGrid}, true);
+    Image* bar = HudPanel("BattleUI", root, {0.5f, 1}, {1032, 264}, {0, -8 * kGrid}, true);
     Transform* t = bar->transform();
     auto* battle = bar->gameObject()->AddComponent<UI_Game_BattleUI>();
     battle->mPlayerUI = BattleSide(t, true);
@@ -257,30 +185,30 @@ void BuildBattleBar(Transform* root, UI_GameUI* hud) {
         battle->avatars.push_back(SlicedSprite(path));
     }
     // Whose turn: a green glow under the active side.
-    Image* flash1 = Picture("Flash1", t, {0, 0}, {480, 12}, {kGrid, -6}, SlicedSprite("UI/Panel/panel", kPanelBorder), kGreen);
-    Image* flash2 = Picture("Flash2", t, {1, 0}, {480, 12}, {-kGrid, -6}, SlicedSprite("UI/Panel/panel", kPanelBorder), kGreen);
+    Image* flash1 = Picture("Flash1", t, {0, 0}, {480, 12}, {kGrid, -6}, PanelSprite("UI/Panel/panel"), kGreen);
+    Image* flash2 = Picture("Flash2", t, {1, 0}, {480, 12}, {-kGrid, -6}, PanelSprite("UI/Panel/panel"), kGreen);
     battle->currentPlayerFlash1 = flash1;
     battle->currentPlayerFlash2 = flash2;
-    battle->FixroundText = Label("FixRound", t, {0.5f, 1}, {240, 48}, {0, -12}, "", 28, kGold);
-    RectTransform* clock = Box("TurnClock", t, {0.5f, 0.5f}, {120, 96}, {0, -12});
-    hud->_remaintime = Label("Seconds", clock->transform(), {0.5f, 0.5f}, {120, 96}, {0, 0}, "20", 64);
+    battle->FixroundText = DisplayLabel("FixRound", t, {0.5f, 1}, {240, 48}, {0, -12}, "", 28, kGold);
+    RectTransform* clock = UiBox("TurnClock", t, {0.5f, 0.5f}, {120, 96}, {0, -12});
+    hud->_remaintime = DisplayLabel("Seconds", clock->transform(), {0.5f, 0.5f}, {120, 96}, {0, 0}, "20", 64);
     // The banner that announces each turn hangs below the bar and goes with it.
-    Text* round = Label("RoundText", t, {0.5f, 0}, {960, 120}, {0, -9 * kGrid}, "", 84, Color::white());
+    Text* round = DisplayLabel("RoundText", t, {0.5f, 0}, {960, 120}, {0, -9 * kGrid}, "", 84, Color::white());
     AddPop(round->gameObject(), 0.5f, 0.3f);
     battle->roundText = round;
     hud->battleUI = bar->gameObject();
 }
 
 void BuildHitPopup(Transform* root, UI_GameUI* hud) {
-    RectTransform* pop = Box("ScoreHUDUI", root, {0.5f, 0.5f}, {720, 216}, {0, 12 * kGrid});
-    hud->hitScoreText = Label("HitScore", pop->transform(), {0.5f, 0.5f}, {720, 216}, {0, 0}, "", 160, kGold);
+    RectTransform* pop = UiBox("ScoreHUDUI", root, {0.5f, 0.5f}, {720, 216}, {0, 12 * kGrid});
+    hud->hitScoreText = DisplayLabel("HitScore", pop->transform(), {0.5f, 0.5f}, {720, 216}, {0, 0}, "", 160, kGold);
     AddPop(pop->gameObject(), 0.3f, 0.3f);
     hud->scoreHUDUI = pop->gameObject();
 }
 
 void BuildWaitPanel(Transform* root, UI_GameUI* hud) {
-    Image* panel = Panel("WaitforopponentUI", root, {0.5f, 0.5f}, {768, 240}, {0, 0}, false);
-    Label("Text", panel->transform(), {0.5f, 0.5f}, {720, 192}, {0, 0}, "Waiting for opponent...", 52, kInk);
+    Image* panel = HudPanel("WaitforopponentUI", root, {0.5f, 0.5f}, {768, 240}, {0, 0}, false);
+    DisplayLabel("Text", panel->transform(), {0.5f, 0.5f}, {720, 192}, {0, 0}, "Waiting for opponent...", 52, kInk);
     panel->GetComponent<Image>()->raycastTarget(true);  // swallows touches while up
     panel->gameObject()->SetActive(false);
     hud->WaitforopponentUI = panel->gameObject();
@@ -291,14 +219,14 @@ void BuildWaitPanel(Transform* root, UI_GameUI* hud) {
 GameObject* GameHud::BuildScopeOverlay(ShootingPlayerController* shooter) {
     if (!shooter) return nullptr;
     if (auto* existing = shooter->gameObject()->GetComponentInChildren<UI_RedDotUI>(true)) return existing->gameObject();
-    GameObject* holder = E().world().CreateGameObject("RedDotUI", shooter->transform());
+    GameObject* holder = Child("RedDotUI", shooter->transform());
     auto* overlay = holder->AddComponent<UI_RedDotUI>();
     overlay->playerController = shooter;
 
-    GameObject* canvasGo = E().world().CreateGameObject("RedDotCanvas", holder->transform());
+    GameObject* canvasGo = Child("RedDotCanvas", holder->transform());
     canvasGo->AddComponent<RectTransform>();
     canvasGo->AddComponent<Canvas>()->sortingOrder(kScopeSortingOrder);
-    RectTransform* ui = Box("UI", canvasGo->transform(), {0.5f, 0.5f}, {0, 0});
+    RectTransform* ui = UiBox("UI", canvasGo->transform(), {0.5f, 0.5f}, {0, 0});
     ui->Stretch();
     overlay->ui = ui->gameObject();
 
@@ -319,7 +247,7 @@ GameObject* GameHud::BuildScopeOverlay(ShootingPlayerController* shooter) {
         {{0, 0}, {1, 0}, {0.5f, 1}, {0, kFar}},
     };
     for (const Piece& piece : pieces) {
-        RectTransform* rt = Box("Dark", reticle->transform(), {0, 0}, {0, 0});
+        RectTransform* rt = UiBox("Dark", reticle->transform(), {0, 0}, {0, 0});
         rt->anchorMin(piece.anchorMin);
         rt->anchorMax(piece.anchorMax);
         rt->pivot(piece.pivot);
@@ -353,7 +281,7 @@ GameObject* GameHud::Build() {
 
     // Every component below reads its fields on its first frame, so they are filled in
     // after the components are added.
-    RectTransform* hudRoot = Box("GameUI", canvas, {0.5f, 0.5f}, {0, 0});
+    RectTransform* hudRoot = UiBox("GameUI", canvas, {0.5f, 0.5f}, {0, 0});
     hudRoot->Stretch();
     GameObject* hudGo = hudRoot->gameObject();
     auto* hud = hudGo->AddComponent<UI_GameUI>();
@@ -378,7 +306,7 @@ GameObject* GameHud::Build() {
     hud->_wow = LoadClip("Sound/target_hit");
     hud->_awesome = LoadClip("Sound/star_pop");
 
-    GameObject* managerGo = E().world().CreateGameObject("UI_GamingUIManager", canvas);
+    GameObject* managerGo = Child("UI_GamingUIManager", canvas);
     managerGo->AddComponent<UI_GamingUIManager>();
 
     if (auto shooter = ShootingPlayerController::instance()) BuildScopeOverlay(shooter.get());

@@ -18,8 +18,7 @@
 #include "screens/widgets/GUI_Button.h"
 #include "screens/RatePanelLink.h"
 #include "screens/UI_RateUs.h"
-#include "screens/widgets/DisplayFont.h"
-#include "screens/widgets/UiSprites.h"
+#include "screens/widgets/UiKit.h"
 
 namespace vantor {
 
@@ -31,123 +30,60 @@ void ResultScreens::ShowLevelLose() {
     if (UI_LevelLoseUI* l = lose.get()) l->Show();
 }
 
+using namespace ui;
+
 namespace {
 
-// Everything sits on the 24-unit grid of the 1080 x 1920 canvas.
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector4 kButtonBorder{40, 44, 40, 36};
-constexpr Vector4 kPanelBorder{40, 40, 40, 40};
-constexpr Color kInk{0.149f, 0.188f, 0.275f, 1};
-constexpr Color kGold{1.0f, 0.784f, 0.227f, 1};
-constexpr Color kRed{0.949f, 0.333f, 0.294f, 1};
 constexpr Color kDim{0.05f, 0.07f, 0.12f, 0.72f};
 constexpr int kResultsSortingOrder = 20;
+// The result panels float higher over the match than the HUD's.
+constexpr float kPanelDrop = 12;
 
-std::shared_ptr<Sprite> Picture(const char* path) { return SlicedSprite(path, {0, 0, 0, 0}); }
-
-RectTransform* Box(const char* name, Transform* parent, Vector2 size, Vector2 offset, Vector2 anchor = kCentre) {
-    GameObject* go = Engine::current().world().CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchorsAndPivot(anchor, anchor);
-    rt->sizeDelta(size);
-    rt->anchoredPosition(offset);
-    return rt;
-}
-
-RectTransform* FullScreen(const char* name, Transform* parent) {
-    GameObject* go = Engine::current().world().CreateGameObject(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->Stretch();
-    return rt;
+// Every piece here is placed about its parent's centre.
+RectTransform* Box(const char* name, Transform* parent, Vector2 size, Vector2 offset) {
+    return UiBox(name, parent, kCentre, size, offset);
 }
 
 Image* Picture(const char* name, Transform* parent, const std::shared_ptr<Sprite>& sprite, Vector2 size,
                Vector2 offset, Color tint = Color::white()) {
-    RectTransform* box = Box(name, parent, size, offset);
-    auto* image = box->gameObject()->AddComponent<Image>();
-    image->sprite(sprite);
-    image->color(tint);
-    image->preserveAspect(true);
-    image->raycastTarget(false);
-    return image;
+    return PictureImage(Box(name, parent, size, offset)->gameObject(), sprite, tint);
 }
 
-Image* Panel(const char* name, Transform* parent, const char* skin, Vector2 size, Vector2 offset,
-             Color tint = Color::white()) {
-    RectTransform* box = Box(name, parent, size, offset);
-    auto* image = box->gameObject()->AddComponent<Image>();
-    image->color(tint);
-    if (auto sprite = SlicedSprite(skin, kPanelBorder)) {
-        image->sprite(std::move(sprite));
-        image->type(Image::Type::Sliced);
-    }
-    auto* shadow = box->gameObject()->AddComponent<Shadow>();
-    shadow->effectColor({0, 0, 0, 0.35f});
-    shadow->effectDistance({0, -12});
-    return image;
-}
-
-// White display type with an ink rim, readable on every face and backdrop.
+// White display type with a heavier ink rim, shrinking to fit its box.
 Text* Title(const char* name, Transform* parent, std::string text, int size, Vector2 boxSize, Vector2 offset,
             Color color = Color::white()) {
-    RectTransform* box = Box(name, parent, boxSize, offset);
-    auto* label = box->gameObject()->AddComponent<Text>();
-    label->fontPath(kDisplayFontPath);
-    label->text(std::move(text));
-    label->fontSize(size);
-    label->color(color);
-    label->alignment(TextAnchor::MiddleCenter);
+    Text* label = DisplayLabel(name, parent, kCentre, boxSize, offset, std::move(text), size, color);
     label->resizeTextForBestFit(true);
-    label->raycastTarget(false);
-    auto* outline = box->gameObject()->AddComponent<Outline>();
-    outline->effectColor({kInk.r, kInk.g, kInk.b, 0.9f});
-    outline->effectDistance({4, 4});
+    label->GetComponent<Outline>()->effectDistance({4, 4});
     return label;
 }
 
 // Running text on the light panel.
 Text* Caption(const char* name, Transform* parent, std::string text, int size, Vector2 boxSize, Vector2 offset,
               Color color = kInk) {
-    RectTransform* box = Box(name, parent, boxSize, offset);
-    auto* label = box->gameObject()->AddComponent<Text>();
-    label->text(std::move(text));
-    label->fontSize(size);
-    label->color(color);
-    label->alignment(TextAnchor::MiddleCenter);
+    Text* label = AddText(Box(name, parent, boxSize, offset)->gameObject(), std::move(text), size, color);
     label->resizeTextForBestFit(true);
-    label->raycastTarget(false);
     return label;
 }
 
 GUI_Button* GameButton(const char* name, Transform* parent, const char* skin, const std::string& caption,
                        Vector2 size, Vector2 offset) {
-    RectTransform* box = Box(name, parent, size, offset);
-    auto* image = box->gameObject()->AddComponent<Image>();
-    if (auto sprite = SlicedSprite(skin, kButtonBorder)) {
-        image->sprite(std::move(sprite));
-        image->type(Image::Type::Sliced);
-    }
-    Title("Text", box->transform(), caption, 60, {size.x - 48, size.y - 48}, {0, 6});
-    auto* button = box->gameObject()->AddComponent<GUI_Button>();
-    button->targetGraphic(image);
+    GUI_Button* button = SkinButton(name, parent, kCentre, size, offset, skin);
+    Title("Text", button->transform(), caption, 60, {size.x - 48, size.y - 48}, {0, 6});
     return button;
 }
 
 // A dimmed full-screen backdrop that also keeps taps off the match behind it.
 void Backdrop(Transform* parent) {
-    RectTransform* dim = FullScreen("Backdrop", parent);
+    RectTransform* dim = Fill("Backdrop", parent);
     dim->gameObject()->AddComponent<Image>()->color(kDim);
 }
 
 // The coloured ribbon across the top edge of a panel.
 void Ribbon(Transform* panel, const char* skin, const char* text, float panelHeight) {
     RectTransform* ribbon = Box("Ribbon", panel, {744, 168}, {0, panelHeight / 2});
-    auto* image = ribbon->gameObject()->AddComponent<Image>();
-    if (auto sprite = SlicedSprite(skin, kButtonBorder)) {
-        image->sprite(std::move(sprite));
-        image->type(Image::Type::Sliced);
-    }
-    image->raycastTarget(false);
+    SkinImage(ribbon->gameObject(), ButtonSprite(skin))->raycastTarget(false);
     Title("Title", ribbon->transform(), text, 80, {696, 120}, {0, 6});
 }
 
@@ -155,17 +91,17 @@ std::shared_ptr<Sprite> AvatarIcon(int index) {
     char path[32];
     // The catalogue holds ten pictures; an index outside it shows the first.
     std::snprintf(path, sizeof path, "UI/Avatar/avatar_%02d", index >= 0 && index < 10 ? index + 1 : 1);
-    return Picture(path);
+    return PictureSprite(path);
 }
 
 UI_Game_BattleCompleteUI::PlayerPanel PlayerCard(const char* name, Transform* parent, Vector2 offset) {
     UI_Game_BattleCompleteUI::PlayerPanel card;
-    Image* face = Panel(name, parent, "UI/Panel/panel_dark", {384, 480}, offset);
+    Image* face = Panel(name, parent, kCentre, {384, 480}, offset, "UI/Panel/panel_dark", kPanelDrop);
     card.root = Handle<RectTransform>(face->GetComponent<RectTransform>());
     Transform* t = face->transform();
     card.icon = Handle<Image>(Picture("Avatar", t, AvatarIcon(0), {192, 192}, {0, 96}));
     card.name = Handle<Text>(Title("Name", t, "", 48, {336, 72}, {-0.0f, -48}));
-    auto star = Picture("UI/star_empty");
+    auto star = PictureSprite("UI/star_empty");
     for (int i = 0; i < 3; ++i)
         card.trophies[static_cast<std::size_t>(i)] =
             Handle<Image>(Picture("Trophy", t, star, {96, 96}, {static_cast<float>(i - 1) * 108, -156}));
@@ -173,7 +109,7 @@ UI_Game_BattleCompleteUI::PlayerPanel PlayerCard(const char* name, Transform* pa
 }
 
 UI_Game_BattleCompleteUI* BattlePanel(const char* name, Transform* parent, bool withBonus) {
-    RectTransform* root = FullScreen(name, parent);
+    RectTransform* root = Fill(name, parent);
     Transform* t = root->transform();
     GameObject* go = root->gameObject();
     // Built inactive so the component wakes with its fields filled.
@@ -181,7 +117,7 @@ UI_Game_BattleCompleteUI* BattlePanel(const char* name, Transform* parent, bool 
     auto* ui = go->AddComponent<UI_Game_BattleCompleteUI>();
     ui->titleText = Handle<Text>(Title("TitleText", t, "", 96, {792, 120}, {0, 384}, kGold));
     ui->flash = Handle<RectTransform>(
-        Picture("Flash", t, SlicedSprite("UI/Panel/panel", kPanelBorder), {432, 528}, {-216, 48}, {1, 0.85f, 0.3f, 0.9f})
+        Picture("Flash", t, PanelSprite("UI/Panel/panel"), {432, 528}, {-216, 48}, {1, 0.85f, 0.3f, 0.9f})
             ->GetComponent<RectTransform>());
     if (auto* flashImage = ui->flash->GetComponent<Image>()) {
         flashImage->type(Image::Type::Sliced);
@@ -192,31 +128,26 @@ UI_Game_BattleCompleteUI* BattlePanel(const char* name, Transform* parent, bool 
     RectTransform* win = Box("WinUI", t, {384, 480}, {-216, 48});
     ui->winUI = Handle<RectTransform>(win);
     RectTransform* badge = Box("Badge", win->transform(), {240, 72}, {0, 252});
-    auto* badgeFace = badge->gameObject()->AddComponent<Image>();
-    if (auto sprite = SlicedSprite("UI/Button/button_green", kButtonBorder)) {
-        badgeFace->sprite(std::move(sprite));
-        badgeFace->type(Image::Type::Sliced);
-    }
-    badgeFace->raycastTarget(false);
+    SkinImage(badge->gameObject(), ButtonSprite("UI/Button/button_green"))->raycastTarget(false);
     Title("Text", badge->transform(), "WINNER", 40, {216, 56}, {0, 4});
     ui->scoreText = Handle<Text>(Title("ScoreText", t, "0:0", 120, {336, 144}, {0, -288}));
     ui->DisconnectText =
         Handle<Text>(Caption("DisconnectText", t, "YOUR OPPONENT LEFT THE MATCH", 40, {792, 60}, {0, -192}, kRed));
     if (withBonus) {
-        Picture("Coin", t, Picture("UI/coin"), {96, 96}, {-120, -408});
+        Picture("Coin", t, PictureSprite("UI/coin"), {96, 96}, {-120, -408});
         ui->BonusText = Handle<Text>(Title("BonusText", t, "", 72, {288, 96}, {72, -408}, kGold));
     }
     // The win sparkle: a burst of stars around the verdict.
     RectTransform* burst = Box("WinAnimation", t, {792, 168}, {0, 384});
     for (int i = 0; i < 6; ++i) {
         const float x = static_cast<float>(i % 3 - 1) * 312 + (i < 3 ? -24.0f : 24.0f);
-        Picture("Spark", burst->transform(), Picture("UI/star"), {48, 48}, {x, i < 3 ? 84.0f : -84.0f},
+        Picture("Spark", burst->transform(), PictureSprite("UI/star"), {48, 48}, {x, i < 3 ? 84.0f : -84.0f},
                 {1, 1, 1, 0.9f});
     }
     burst->gameObject()->SetActive(false);
     ui->win_animation = Handle<GameObject>(burst->gameObject());
-    ui->trophyOn = Picture("UI/star");
-    ui->trophyOff = Picture("UI/star_empty");
+    ui->trophyOn = PictureSprite("UI/star");
+    ui->trophyOff = PictureSprite("UI/star_empty");
     ui->avatarIcon = AvatarIcon;
     go->SetActive(true);
     return ui;
@@ -229,10 +160,10 @@ struct Shell {
 };
 
 Shell ScreenShell(const char* name, Transform* canvas, Vector2 panelSize, Vector2 panelOffset) {
-    RectTransform* root = FullScreen(name, canvas);
+    RectTransform* root = Fill(name, canvas);
     root->gameObject()->SetActive(false);
     Backdrop(root->transform());
-    return {root->gameObject(), Panel("Panel", root->transform(), "UI/Panel/panel", panelSize, panelOffset)};
+    return {root->gameObject(), Panel("Panel", root->transform(), kCentre, panelSize, panelOffset, "UI/Panel/panel", kPanelDrop)};
 }
 
 UI_LevelCompleteUI* BuildComplete(Transform* canvas) {
@@ -245,12 +176,12 @@ UI_LevelCompleteUI* BuildComplete(Transform* canvas) {
     auto* ui = go->AddComponent<UI_LevelCompleteUI>();
     ui->panel = Handle<RectTransform>(panel->GetComponent<RectTransform>());
 
-    RectTransform* single = FullScreen("GameLevelUI", p);
+    RectTransform* single = Fill("GameLevelUI", p);
     ui->gameLevelUI = Handle<GameObject>(single->gameObject());
     Transform* s = single->transform();
     Ribbon(s, "UI/Button/button_green", "LEVEL COMPLETE!", kPanelHeight);
-    ui->starOn = Picture("UI/star");
-    ui->starOff = Picture("UI/star_empty");
+    ui->starOn = PictureSprite("UI/star");
+    ui->starOff = PictureSprite("UI/star_empty");
     const Vector2 starPlace[3] = {{-240, 288}, {0, 336}, {240, 288}};
     const float starSize[3] = {192, 240, 192};
     for (std::size_t i = 0; i < 3; ++i)
@@ -259,10 +190,10 @@ UI_LevelCompleteUI* BuildComplete(Transform* canvas) {
     Caption("ScoreCaption", s, "SCORE", 48, {480, 60}, {0, 144}, {0.43f, 0.47f, 0.53f, 1});
     ui->scoreText = Handle<Text>(Title("ScoreText", s, "0/0", 112, {744, 144}, {0, 48}, kGold));
     ui->coinFlyFrom = ui->scoreText->GetComponent<RectTransform>() ? Handle<RectTransform>(ui->scoreText->GetComponent<RectTransform>()) : Handle<RectTransform>();
-    Panel("CoinPill", s, "UI/Panel/panel_dark", {480, 120}, {0, -144});
-    RectTransform* coinIcon = Picture("Coin", s, Picture("UI/coin"), {96, 96}, {-168, -144})->GetComponent<RectTransform>();
+    Panel("CoinPill", s, kCentre, {480, 120}, {0, -144}, "UI/Panel/panel_dark", kPanelDrop);
+    RectTransform* coinIcon = Picture("Coin", s, PictureSprite("UI/coin"), {96, 96}, {-168, -144})->GetComponent<RectTransform>();
     ui->coinFlyTo = Handle<RectTransform>(coinIcon);
-    ui->coinSprite = Picture("UI/coin");
+    ui->coinSprite = PictureSprite("UI/coin");
     ui->TotalgoldText = Handle<Text>(Title("TotalgoldText", s, "0", 64, {312, 96}, {48, -144}));
 
     ui->battleResult = Handle<UI_Game_BattleCompleteUI>(BattlePanel("BattleUI", p, true));
@@ -295,11 +226,11 @@ UI_LevelLoseUI* BuildLose(Transform* canvas) {
     Transform* p = panel->transform();
     auto* ui = go->AddComponent<UI_LevelLoseUI>();
     ui->panel = Handle<RectTransform>(panel->GetComponent<RectTransform>());
-    RectTransform* over = FullScreen("GameOverUI", p);
+    RectTransform* over = Fill("GameOverUI", p);
     ui->gameOverUI = Handle<GameObject>(over->gameObject());
     Ribbon(over->transform(), "UI/Button/button_red", "LEVEL FAILED", kPanelHeight);
     const Vector2 starPlace[3] = {{-216, 168}, {0, 216}, {216, 168}};
-    for (const Vector2 at : starPlace) Picture("Star", over->transform(), Picture("UI/star_empty"), {168, 168}, at);
+    for (const Vector2 at : starPlace) Picture("Star", over->transform(), PictureSprite("UI/star_empty"), {168, 168}, at);
     Title("GameOver", over->transform(), "GAME OVER", 104, {744, 132}, {0, 0}, kRed);
     Caption("Hint", over->transform(), "Aim for the centre ring and try again!", 44, {744, 72}, {0, -108});
     const float row = -kPanelHeight / 2 + 144;
@@ -320,8 +251,8 @@ UI_PauseUI* BuildPause(Transform* canvas) {
     Ribbon(p, "UI/Button/button_blue", "PAUSED", kPanelHeight);
     auto* ui = go->AddComponent<UI_PauseUI>();
     ui->panel = Handle<RectTransform>(panel->GetComponent<RectTransform>());
-    const auto off = SlicedSprite("UI/Button/button_grey", kButtonBorder);
-    const auto on = SlicedSprite("UI/Button/button_green", kButtonBorder);
+    const auto off = ButtonSprite("UI/Button/button_grey");
+    const auto on = ButtonSprite("UI/Button/button_green");
     ui->sound = {off, on};
     ui->music = {off, on};
     GUI_Button* soundBtn = GameButton("SoundButton", p, "UI/Button/button_green", "SOUND ON", {552, 144}, {0, 240});
@@ -363,14 +294,8 @@ UI_RateUs* BuildRatePrompt(Transform* canvas) {
 }  // namespace
 
 ResultScreensBuilt BuildResultScreens(Transform* canvas) {
-    Transform* on = canvas;
-    if (!on) {
-        GameObject* go = GameObject::Create("ResultCanvas");
-        go->AddComponent<RectTransform>();
-        go->AddComponent<Canvas>()->sortingOrder(kResultsSortingOrder);
-        on = go->transform();
-    }
-    RectTransform* root = FullScreen("ResultScreens", on);
+    Transform* on = canvas ? canvas : CreateCanvas("ResultCanvas", kResultsSortingOrder);
+    RectTransform* root = Fill("ResultScreens", on);
     ResultScreensBuilt built;
     built.root = root->gameObject();
     built.complete = BuildComplete(root->transform());

@@ -11,14 +11,15 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/widgets/DisplayFont.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/UI_ButtonTab.h"
 #include "screens/widgets/UI_ButtonTabGroup.h"
 #include "screens/widgets/UIType.h"
-#include "screens/widgets/UiSprites.h"
+#include "screens/widgets/UiKit.h"
 
 namespace vantor {
+
+using namespace ui;
 
 namespace {
 
@@ -38,65 +39,30 @@ constexpr TabArt kTabs[] = {
     {UIType::Store, "Tab_Store", "Store", "UI/Tab/store"},
 };
 
-// The art folder's panel skin has 40-pixel rounded corners on every side.
-constexpr Vector4 kPanelBorder{40, 40, 40, 40};
 constexpr Color kStripColor{1, 1, 1, 1};
-constexpr Color kInk{0.15f, 0.19f, 0.27f, 0.9f};
 constexpr float kIconSize = 120;
 constexpr float kNameHeight = 44;
 constexpr int kNameFontSize = 30;
-constexpr float kPopSeconds = 0.25f;
-
 
 RectTransform* AddRect(GameObject* go) { return go->AddComponent<RectTransform>(); }
-
-GameObject* Child(const char* name, Transform* parent) {
-    return Engine::current().world().CreateGameObject(name, parent);
-}
-
-Image* SlicedImage(GameObject* go, const std::shared_ptr<Sprite>& sprite, Color tint) {
-    auto* image = go->AddComponent<Image>();
-    image->color(tint);
-    if (sprite) {
-        image->sprite(sprite);
-        image->type(Image::Type::Sliced);
-    }
-    return image;
-}
 
 UI_ButtonTab* BuildTab(const TabArt& art, Transform* bar, const std::shared_ptr<Sprite>& face) {
     GameObject* go = Child(art.object, bar);
     AddRect(go)->sizeDelta({tabbar::kTabHeight, tabbar::kTabHeight});
-    Image* background = SlicedImage(go, face, tabbar::kStandardColor);
+    Image* background = SkinImage(go, face, tabbar::kStandardColor);
 
     // The icon sits a little low, leaving the top of the tab to the name.
     GameObject* icon = Child("Icon", go->transform());
     AddRect(icon)->sizeDelta({kIconSize, kIconSize});
-    auto* iconImage = icon->AddComponent<Image>();
-    iconImage->sprite(SlicedSprite(art.icon, {0, 0, 0, 0}));
-    iconImage->preserveAspect(true);
-    iconImage->raycastTarget(false);
+    PictureImage(icon, PictureSprite(art.icon));
 
-    GameObject* name = Child("Name", go->transform());
-    RectTransform* nameRect = AddRect(name);
+    Text* label = FitLabel("Name", go->transform(), art.caption, kNameFontSize, 18);
+    RectTransform* nameRect = label->rectTransform();
     nameRect->anchorMin({0, 1});
     nameRect->anchorMax({1, 1});
     nameRect->pivot({0.5f, 1});
     nameRect->sizeDelta({-12, kNameHeight});
     nameRect->anchoredPosition({0, -2});
-    auto* label = name->AddComponent<Text>();
-    label->fontPath(kDisplayFontPath);
-    label->text(art.caption);
-    label->fontSize(kNameFontSize);
-    label->color(Color::white());
-    label->alignment(TextAnchor::MiddleCenter);
-    label->resizeTextForBestFit(true);
-    label->resizeTextMinSize(18);
-    label->resizeTextMaxSize(kNameFontSize);
-    label->raycastTarget(false);
-    auto* outline = name->AddComponent<Outline>();
-    outline->effectColor(kInk);
-    outline->effectDistance({3, 3});
 
     auto* button = go->AddComponent<GUI_Button>();
     button->targetGraphic(background);
@@ -120,7 +86,7 @@ UI_ButtonTabGroup* BuildTabBar(Transform* canvas) {
     stripRect->pivot({0.5f, 0});
     stripRect->sizeDelta({48, tabbar::kStripHeight + 24});
     stripRect->anchoredPosition({0, -24});
-    SlicedImage(strip, SlicedSprite("UI/Panel/panel_dark", kPanelBorder), kStripColor);
+    SkinImage(strip, PanelSprite("UI/Panel/panel_dark"), kStripColor);
 
     // The group keeps a centred pivot: the tabs are placed about its middle.
     GameObject* group = Child("TabBar", canvas);
@@ -133,7 +99,7 @@ UI_ButtonTabGroup* BuildTabBar(Transform* canvas) {
     auto* bar = group->AddComponent<UI_ButtonTabGroup>();
     bar->buttonHigh = tabbar::kTabHeight;
 
-    const auto face = SlicedSprite("UI/Panel/panel", kPanelBorder);
+    const auto face = PanelSprite("UI/Panel/panel");
     for (const TabArt& art : kTabs) bar->buttons.emplace_back(BuildTab(art, group->transform(), face));
     return bar;
 }
