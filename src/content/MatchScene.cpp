@@ -34,7 +34,7 @@ void EquipStoredChoice() {
 
 }  // namespace
 
-void BuildMatchScene(Engine&, const Scene& scene) {
+GameController* BuildRangeAndController(const Scene& scene) {
     // Each scene name the levels use is one of the designers' ranges; a scene without its
     // own (a sample scene) is dressed as the first.
     const GameContent* content = GameContent::current();
@@ -57,7 +57,11 @@ void BuildMatchScene(Engine&, const Scene& scene) {
     controller->playerController = ShooterPrefab::Make();
     if (GameObject* leaves = GameObject::Find("FallingLeaves")) controller->Leaf_partical = leaves;
     go->SetActive(true);
+    return controller;
+}
 
+void BuildMatchScene(Engine&, const Scene& scene) {
+    BuildRangeAndController(scene);
     GameHud::Build();
     BuildResultScreens();
     if (AutoPlay::requested()) AutoPlay::AddPlayer();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/ShowcaseScene.h"
+#include "content/MatchScene.h"
 #include "match/GameController.h"
 #include "match/GamingData.h"
 #include "platform/core/Core.h"
@@ -15,8 +15,7 @@
 
 namespace vantor {
 
-void BuildResultsViewScene(Engine& engine, const Scene& scene) {
-    BuildShowcaseScene(engine, scene);
+void BuildResultsViewScene(Engine&, const Scene& scene) {
     const bool battle = scene.name == "resultsbattle" || scene.name == "resultstwoplayer";
     auto level = std::make_shared<GameLevel>();
     level->m_gameMode = battle ? (scene.name == "resultsbattle" ? ShootingGameMode::OnlineBattle : ShootingGameMode::Battle)
@@ -36,10 +35,8 @@ void BuildResultsViewScene(Engine& engine, const Scene& scene) {
         GameController::oPlayer->SetRoundWin(1);
         if (GameController::Is2playerBattle) GameController::oPlayer->SetRoundWin(2);
     }
-    GameObject* go = GameObject::Create("GameController");
-    go->SetActive(false);
-    auto* gc = go->AddComponent<GameController>();
-    go->SetActive(true);
+    // The real range and shooter behind the screens, as at the end of a match.
+    GameController* gc = BuildRangeAndController(scene);
     if (GamingData* data = gc->gamingData()) {
         data->starLevel = 2;
         data->gameScore = 75;
