@@ -65,11 +65,11 @@ struct Wheel : ::testing::Test {
         root->AddComponent<RectTransform>();
         root->AddComponent<Canvas>();
         canvas = root->transform();
-        nlohmann_json_interval(hours, minutes, seconds);
+        UseInterval(hours, minutes, seconds);
         reward = mainmenu::BuildDailyReward(canvas, canvas, prizes);
         engine->Tick(kFrame);
     }
-    void nlohmann_json_interval(int h, int m, int s) {
+    void UseInterval(int h, int m, int s) {
         const std::string text = R"({"version": 1, "freeTurn": {"hours": )" + std::to_string(h) + R"(, "minutes": )" +
                                  std::to_string(m) + R"(, "seconds": )" + std::to_string(s) + R"(}, "sectors": [)" +
                                  Sectors() + "]}";
@@ -118,12 +118,14 @@ TEST_F(Wheel, TheFirstStartOffersATurnAndASpinCountsDownTheIntervalThenOffersItA
     EXPECT_FALSE(Marked());
     EXPECT_FALSE(reward->play());
     EXPECT_EQ(wheel->RemainingTimeText->text(), "Come back in 00:00:10 for your next reward");
-    Seconds(1.0);
+    Seconds(0.5);
+    EXPECT_EQ(ButtonText(), "00:00:10") << "whole seconds, rounded up";
+    Seconds(0.5);
     EXPECT_EQ(ButtonText(), "00:00:09");
-    Seconds(8.0);
+    Seconds(8.5);
     EXPECT_EQ(ButtonText(), "00:00:01") << "never 00:00:00 while the turn is away";
     EXPECT_FALSE(reward->isFreeTurnAvailable());
-    Seconds(1.0);
+    Seconds(0.5);
     EXPECT_EQ(ButtonText(), "Claim Reward!");
     EXPECT_TRUE(Marked());
     EXPECT_TRUE(reward->isFreeTurnAvailable());
@@ -142,7 +144,7 @@ TEST_F(Wheel, TheCountdownSurvivesARestartAndCountsWholeDaysAndAClockMovedBack) 
         {"restarted mid-countdown", 0, 0, 10, 4 * kSecond, "00:00:06"},
         {"restarted after it ran out", 0, 0, 10, 11 * kSecond, "Claim Reward!"},
         {"a whole day, 23 hours on", 24, 0, 0, 23 * 3600 * kSecond, "01:00:00"},
-        {"a whole day, an hour short of two", 47, 0, 0, 46 * 3600 * kSecond, "01:00:00"},
+        {"two days, an hour on", 48, 0, 0, 3600 * kSecond, "47:00:00"},
         {"a whole day, exactly a day on", 24, 0, 0, 24 * 3600 * kSecond, "Claim Reward!"},
         {"the clock moved back a week", 0, 30, 0, -7 * 24 * 3600 * kSecond, "00:30:00"},
     };
