@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/RangeCatalog.h"
+#include "profile/FortuneWheelPrizes.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
 #include "targets/ArrangementCatalog.h"
@@ -40,6 +41,8 @@ public:
     // Icon names and tints; the boot's AvatarManager loads the pictures.
     const std::vector<AvatarData>& avatars() const { return avatars_; }
     const RangeCatalog& ranges() const { return ranges_; }
+    // The fortune wheel's prizes and free-turn interval.
+    const FortuneWheelPrizes& wheel() const { return wheel_; }
 
 private:
     GameContent() = default;
@@ -52,6 +55,7 @@ private:
     ArsenalCatalog arsenal_;
     std::vector<AvatarData> avatars_;
     RangeCatalog ranges_;
+    FortuneWheelPrizes wheel_;
 };
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include "platform/core/Core.h"
 #include "platform/core/RenderSettings.h"
 #include "screens/ComingSoonPrefab.h"
+#include "screens/FortuneWheelPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
 #include "screens/PanelsManager.h"
@@ -45,6 +46,10 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
 
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
+    // The daily reward rides on the level select; its wheel window opens over the whole menu.
+    if (GameObject* levelSelect = GameObject::Find("LevelSelect"))
+        BuildDailyReward(levelSelect->transform(), canvas,
+                         GameContent::current() ? GameContent::current()->wheel() : FortuneWheelPrizes());
     BuildComingSoonScreens(canvas);
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
     for (const auto& tab : tabs->buttons)

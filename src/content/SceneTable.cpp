@@ -4,6 +4,7 @@
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
+#include "content/FortuneWheelScene.h"
 #include "content/HudViewScene.h"
 #include "content/InitController.h"
 #include "content/MainMenuScene.h"
@@ -52,6 +53,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudview", SampleScene<BuildHudViewScene>);
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
+    for (const char* name : {"wheel", "wheelspin"}) scenes.Register(name, BuildFortuneWheelScene);
 }
 
 }  // namespace vantor

@@ -142,6 +142,8 @@ TEST_F(ContentTest, ADamagedFileIsRefusedByNameAndFieldAndTheLastGoodContentStay
          "arsenal.json: guns[0].bullet: "},
         {"a range of no known layer", "ranges.json", [](Json& d) { d["ranges"][0]["layers"][0]["kind"] = "volcano"; },
          "ranges.json: ranges[0].layers[0].kind: "},
+        {"a wheel sector out of order", "wheel.json", [](Json& d) { d["sectors"][3]["angle"] = 90; },
+         "wheel.json: sectors[3].angle: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
