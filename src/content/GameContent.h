@@ -18,6 +18,7 @@
 #include "screens/AvatarManager.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
+#include "targets/StageCatalog.h"
 #include "targets/TargetCatalog.h"
 
 namespace vantor {
@@ -40,6 +41,8 @@ public:
     // Icon names and tints; the boot's AvatarManager loads the pictures.
     const std::vector<AvatarData>& avatars() const { return avatars_; }
     const RangeCatalog& ranges() const { return ranges_; }
+    // The battle ladder, icon names only; the lobby loads the pictures.
+    const StageCatalog& stages() const { return stages_; }
 
 private:
     GameContent() = default;
@@ -52,6 +55,7 @@ private:
     ArsenalCatalog arsenal_;
     std::vector<AvatarData> avatars_;
     RangeCatalog ranges_;
+    StageCatalog stages_;
 };
 
 }  // namespace vantor
