@@ -9,6 +9,7 @@
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
 #include "screens/PanelsManager.h"
+#include "screens/SettingsPanelPrefab.h"
 #include "screens/TopBarPrefab.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/TabBarPrefab.h"
