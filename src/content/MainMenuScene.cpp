@@ -5,6 +5,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/RenderSettings.h"
+#include "screens/BattleLobbyPrefab.h"
 #include "screens/ComingSoonPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
@@ -47,6 +48,9 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
     BuildComingSoonScreens(canvas);
+    const GameContent* content = GameContent::current();
+    UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
+                                 : nullptr;
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
     for (const auto& tab : tabs->buttons)
         if (UI_ButtonTab* t = tab.get())
@@ -54,6 +58,7 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
 
     BuildTopBar(canvas, tabs);
     BuildTips(canvas);
+    BuildBattleOverlays(canvas, lobby);
 
     GameObject* managerObject = GameObject::Create("PanelsManager");
     managerObject->SetActive(false);

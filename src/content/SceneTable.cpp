@@ -6,6 +6,7 @@
 #include "content/BackKeyAction.h"
 #include "content/HudViewScene.h"
 #include "content/InitController.h"
+#include "content/LobbyViewScenes.h"
 #include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
 #include "content/ResultsViewScene.h"
@@ -52,6 +53,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudview", SampleScene<BuildHudViewScene>);
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
+    for (const char* name : {"lobbyview", "matchingview", "settingsview"}) scenes.Register(name, BuildLobbyViewScene);
 }
 
 }  // namespace vantor

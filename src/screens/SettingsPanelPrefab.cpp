@@ -19,7 +19,7 @@ using namespace ui;
 
 namespace {
 
-constexpr Vector2 kPanelSize{936, 1464};
+constexpr Vector2 kPanelSize{936, 1392};
 constexpr float kAvatarButton = 144;
 constexpr float kAvatarGap = 24;
 constexpr int kAvatarsPerRow = 5;
@@ -103,9 +103,16 @@ void BuildStatistics(Transform* panel, GameObject* root) {
 GUI_Button* BuildSwitch(const char* name, Transform* panel, Vector2 centre, Handle<Image>& picture) {
     GUI_Button* button = MenuButton(name, panel, {0, 1}, {408, 144}, centre, "Sound On", "UI/Button/button_blue",
                                     nullptr, true);
-    if (Transform* area = button->transform()->Find("CaptionArea"))
-        area->gameObject()->GetComponent<RectTransform>()->offsetMin({132, 20});
-    RectTransform* icon = CentredBox("Icon", button->transform(), {0, 0.5f}, {96, 96}, {84, 4});
+    if (Transform* area = button->transform()->Find("CaptionArea")) {
+        area->gameObject()->GetComponent<RectTransform>()->offsetMin({120, 20});
+        // "Sound Off" on one line.
+        if (Transform* caption = area->Find("Caption"))
+            if (auto* text = caption->gameObject()->GetComponent<Text>()) {
+                text->fontSize(48);
+                text->resizeTextMaxSize(48);
+            }
+    }
+    RectTransform* icon = CentredBox("Icon", button->transform(), {0, 0.5f}, {84, 84}, {78, 4});
     picture = PictureImage(icon->gameObject(), "UI/Settings/sound_on");
     return button;
 }
@@ -129,7 +136,7 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
     setting->sound = {resources.Load<Sprite>("UI/Settings/sound_off"), resources.Load<Sprite>("UI/Settings/sound_on")};
     setting->music = {resources.Load<Sprite>("UI/Settings/music_off"), resources.Load<Sprite>("UI/Settings/music_on")};
 
-    RectTransform* noticeBox = CentredBox("Notice", panel, {0.5f, 0}, {840, 60}, {0, 264});
+    RectTransform* noticeBox = CentredBox("Notice", panel, {0.5f, 0}, {840, 60}, {0, 258});
     setting->notice = BodyText("Text", noticeBox->transform(), "", 36);
     setting->notice->gameObject()->SetActive(false);
 
