@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataManager.h"
+#include "screens/AdvertLink.h"
 #include "screens/AvatarManager.h"
 #include "screens/UI_BattleUI.h"
 #include "screens/UI_Battle_MatchPlayerUI.h"
@@ -55,6 +56,13 @@ public:
     void ConnectRealtime() override { ++connects; }
     void LeaveRoom() override { ++leaves; }
     void GuestLogin() override {}
+};
+
+class FakeAds final : public Component, public AdvertLink {
+public:
+    int shown = 0;
+    void Awake() override { AdvertLink::Register(this, this); }
+    void ShowInterstitial() override { ++shown; }
 };
 
 class FakeBackend final : public Component, public UserDataLink {
@@ -128,6 +136,16 @@ struct LobbyTest : ::testing::Test {
         return t ? t->text() : "<missing " + std::string(path) + ">";
     }
     std::string scene() { return engine->scenes().GetActiveScene().name; }
+    // One shot as a player takes it: press the middle, hold until the scope has settled, let go.
+    void Shoot() {
+        const Vector2 middle{static_cast<float>(engine->screen().width) / 2, static_cast<float>(engine->screen().height) / 2};
+        engine->input().QueuePointerDown(middle);
+        Frames(1);
+        engine->input().QueuePointerMove(middle);
+        Frames(75);
+        engine->input().QueuePointerUp(middle);
+        Frames(1);
+    }
     // Frames until the menu has loaded another scene, at most `seconds`.
     bool FramesUntilSceneLeaves(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
@@ -312,11 +330,43 @@ TEST_F(LobbyTest, TheComputerBattleSearchesThenLoadsABattleWithFreshFlagsAndBoth
     EXPECT_EQ(profile().gold(), gold) << "a computer battle costs nothing";
 }
 
+TEST_F(LobbyTest, TheComputerBattlePlaysToItsResult) {
+    const int played = profile().TotalbattlePlayed();
+    Tap("TabBar/Tab_Battle");
+    Tap("BattleLobby/ComputerButton");
+    ASSERT_TRUE(FramesUntilSceneLeaves(10));
+    Frames(2);
+    Handle<GameController> gc = GameController::instance();
+    ASSERT_TRUE(gc && gc->gamingData());
+    bool computerShot = false;
+    // The player shoots on their turns; the computer aims and fires on its own.
+    for (int step = 0; step < 30 * 60 * 8 && !GameController::IsFinal(gc->gameStatus); ++step) {
+        Handle<ShootingPlayerController> shooter = ShootingPlayerController::instance();
+        const bool mine = gc->gamingData()->currentPlayer == GameController::mPlayer;
+        if (!mine) computerShot = true;
+        if (mine && shooter && shooter->status() == PlayerStatus::Wait && gc->gameStatus == GameController::GameStatus::Gaming)
+            Shoot();
+        else
+            Frames(1);
+        ASSERT_TRUE(gc) << "the battle scene went away";
+    }
+    ASSERT_TRUE(GameController::IsFinal(gc->gameStatus));
+    EXPECT_EQ(gc->gamingData()->fireCount, GameController::kShotsPerRound) << "the whole round was shot";
+    EXPECT_TRUE(computerShot);
+    Frames(30 * 3);
+    Handle<UI_Game_BattleCompleteUI> result = UI_Game_BattleCompleteUI::instance();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->gameObject()->activeInHierarchy()) << "the battle's own result screen";
+    EXPECT_EQ(profile().TotalbattlePlayed(), played + 1);
+}
+
 TEST_F(LobbyTest, TheDeviceBattleLoadsAtOnceWithPlayerOneAndPlayerTwo) {
+    auto* ads = GameObject::Create("Ads")->AddComponent<FakeAds>();
     GameController::IsonlinebotBattle = true;
     Tap("TabBar/Tab_Battle");
     Tap("BattleLobby/TwoPlayerButton");
     EXPECT_NE(scene(), "Level");
+    EXPECT_EQ(ads->shown, 1) << "an interstitial between the menu and the battle";
     ASSERT_TRUE(GameController::mPlayer && GameController::oPlayer);
     EXPECT_EQ(GameController::mPlayer->playerName, "PLAYER-1");
     EXPECT_EQ(GameController::oPlayer->playerName, "PLAYER-2");
