@@ -19,7 +19,7 @@ using namespace ui;
 
 namespace {
 
-constexpr Vector2 kPanelSize{936, 1392};
+constexpr Vector2 kPanelSize{936, 1464};
 constexpr float kAvatarButton = 144;
 constexpr float kAvatarGap = 24;
 constexpr int kAvatarsPerRow = 5;
@@ -89,7 +89,7 @@ void BuildStatistics(Transform* panel, GameObject* root) {
                           {"Won", "Won", &UI_PlayerInfo::totatwin},
                           {"WinRate", "Win rate", &UI_PlayerInfo::winrate}};
     for (int k = 0; k < 3; ++k) {
-        const Vector2 centre{468 + static_cast<float>(k - 1) * 288, -852};
+        const Vector2 centre{468 + static_cast<float>(k - 1) * 288, -888};
         RectTransform* cell = CentredBox(cells[k].name, panel, {0, 1}, {264, 168}, centre);
         SkinImage(cell->gameObject(), PanelSprite("UI/Panel/panel_dark"))->raycastTarget(false);
         RectTransform* caption = CentredBox("Caption", cell->transform(), {0.5f, 1}, {216, 48}, {0, -42});
@@ -130,13 +130,13 @@ GameObject* BuildSettingsPanel(Transform* canvas) {
     BuildAvatarGrid(panel, setting);
     BuildStatistics(panel, modal.root);
 
-    setting->_Soundbtn = BuildSwitch("SoundButton", panel, {252, -1020}, setting->soundImage);
-    setting->_Musicbtn = BuildSwitch("MusicButton", panel, {684, -1020}, setting->musicImage);
+    setting->_Soundbtn = BuildSwitch("SoundButton", panel, {252, -1068}, setting->soundImage);
+    setting->_Musicbtn = BuildSwitch("MusicButton", panel, {684, -1068}, setting->musicImage);
     Resources& resources = Engine::current().resources();
     setting->sound = {resources.Load<Sprite>("UI/Settings/sound_off"), resources.Load<Sprite>("UI/Settings/sound_on")};
     setting->music = {resources.Load<Sprite>("UI/Settings/music_off"), resources.Load<Sprite>("UI/Settings/music_on")};
 
-    RectTransform* noticeBox = CentredBox("Notice", panel, {0.5f, 0}, {840, 60}, {0, 258});
+    RectTransform* noticeBox = CentredBox("Notice", panel, {0.5f, 0}, {840, 60}, {0, 282});
     setting->notice = BodyText("Text", noticeBox->transform(), "", 36);
     setting->notice->gameObject()->SetActive(false);
 
