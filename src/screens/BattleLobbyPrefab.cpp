@@ -12,6 +12,7 @@
 #include "screens/MenuLayout.h"
 #include "screens/UI_BattleUI.h"
 #include "screens/UI_Battle_MatchPlayerUI.h"
+#include "screens/UI_LoginPlayer.h"
 #include "screens/UI_NointernetFound.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/UiKit.h"
@@ -189,12 +190,28 @@ void BuildErrorPanel(Transform* canvas, UI_BattleUI* lobby) {
     lobby->NoErrorUI = error;
 }
 
+// Opened by the online manager when it needs an account; only the guest login works yet.
+void BuildLoginPanel(Transform* canvas) {
+    Modal modal = BuildModal("LoginPanel", canvas, {840, 840}, "Log in");
+    auto* login = modal.root->AddComponent<UI_LoginPlayer>();
+    login->_fbbtn = MenuButton("FacebookButton", modal.panel, {0.5f, 1}, {600, 144}, {0, -168}, "Facebook",
+                               "UI/Button/button_blue", nullptr);
+    login->_gmailbtn = MenuButton("GoogleButton", modal.panel, {0.5f, 1}, {600, 144}, {0, -336}, "Google",
+                                  "UI/Button/button_red", nullptr);
+    login->_guestbtn = MenuButton("GuestButton", modal.panel, {0.5f, 1}, {600, 144}, {0, -504}, "Play as guest",
+                                  "UI/Button/button_green", nullptr);
+    MenuButton("CloseButton", modal.panel, {0.5f, 0}, {360, 120}, {0, 72}, "Later", "UI/Button/button_grey",
+               [root = modal.root](GameObject*) { root->SetActive(false); });
+    modal.root->SetActive(false);
+}
+
 }  // namespace
 
 void BuildBattleOverlays(Transform* canvas, UI_BattleUI* lobby) {
     if (!lobby) return;
     BuildMatchScreen(canvas, lobby);
     BuildErrorPanel(canvas, lobby);
+    BuildLoginPanel(canvas);
 }
 
 }  // namespace vantor::mainmenu

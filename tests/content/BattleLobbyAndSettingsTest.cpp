@@ -26,6 +26,7 @@
 #include "screens/UI_BattleUI.h"
 #include "screens/UI_Battle_MatchPlayerUI.h"
 #include "screens/UI_Game_BattleCompleteUI.h"
+#include "screens/UI_LoginPlayer.h"
 #include "screens/UI_Setting.h"
 #include "screens/UserDataLink.h"
 #include "screens/widgets/GUI_Materials.h"
@@ -44,7 +45,7 @@ const std::filesystem::path kResources{VANTOR_RESOURCE_DIR};
 class FakeOnline final : public Component, public OnlineLobby {
 public:
     bool reachable = true, connected = false, room = false;
-    int connects = 0, joins = 0, leaves = 0;
+    int connects = 0, joins = 0, leaves = 0, guestLogins = 0;
     Component* matchOwner = nullptr;
     void Awake() override { OnlineLobby::Register(this, this); }
     bool internetReachable() const override { return reachable; }
@@ -55,7 +56,7 @@ public:
     void JoinRoomAndStartGame() override { ++joins; }
     void ConnectRealtime() override { ++connects; }
     void LeaveRoom() override { ++leaves; }
-    void GuestLogin() override {}
+    void GuestLogin() override { ++guestLogins; }
 };
 
 class FakeAds final : public Component, public AdvertLink {
@@ -481,6 +482,25 @@ TEST_F(LobbyTest, AnOnlineSearchThatFindsARoomIsLeftToTheOnlineManager) {
     EXPECT_FALSE(GameController::IsonlinebotBattle);
     EXPECT_EQ(online->leaves, 0);
     EXPECT_EQ(scene(), "Level");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LobbyTest, TheLoginPanelsGuestButtonLogsInThroughTheOnlineManagerAndTheOthersDoNothing) {
+    auto* online = GameObject::Create("Online")->AddComponent<FakeOnline>();
+    Handle<UI_LoginPlayer> login = UI_LoginPlayer::instance();
+    ASSERT_TRUE(login);
+    GameObject* panel = login->gameObject();
+    EXPECT_FALSE(panel->activeInHierarchy());
+    panel->SetActive(true);
+    Frames(2);
+    Tap("LoginPanel/Panel/FacebookButton");
+    Tap("LoginPanel/Panel/GoogleButton");
+    EXPECT_EQ(online->guestLogins, 0);
+    Tap("LoginPanel/Panel/GuestButton");
+    EXPECT_EQ(online->guestLogins, 1);
 }
 
 }  // namespace
