@@ -31,6 +31,7 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     if (auto error = AvatarManager::Load(dataDir / AvatarManager::kFileName, content->avatars_)) return error;
     if (auto error = content->ranges_.Load(dataDir / RangeCatalog::kFileName)) return error;
     if (auto error = FortuneWheelPrizes::Load(dataDir / FortuneWheelPrizes::kFileName, content->wheel_)) return error;
+    if (auto error = content->stages_.Load(dataDir / StageCatalog::kFileName)) return error;
 
     Current() = std::move(content);
     return std::nullopt;

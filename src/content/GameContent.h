@@ -19,6 +19,7 @@
 #include "screens/AvatarManager.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
+#include "targets/StageCatalog.h"
 #include "targets/TargetCatalog.h"
 
 namespace vantor {
@@ -43,6 +44,8 @@ public:
     const RangeCatalog& ranges() const { return ranges_; }
     // The fortune wheel's prizes and free-turn interval.
     const FortuneWheelPrizes& wheel() const { return wheel_; }
+    // The battle ladder, icon names only; the lobby loads the pictures.
+    const StageCatalog& stages() const { return stages_; }
 
 private:
     GameContent() = default;
@@ -56,6 +59,7 @@ private:
     std::vector<AvatarData> avatars_;
     RangeCatalog ranges_;
     FortuneWheelPrizes wheel_;
+    StageCatalog stages_;
 };
 
 }  // namespace vantor

@@ -5,11 +5,13 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/RenderSettings.h"
+#include "screens/BattleLobbyPrefab.h"
 #include "screens/ComingSoonPrefab.h"
 #include "screens/FortuneWheelPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
 #include "screens/PanelsManager.h"
+#include "screens/SettingsPanelPrefab.h"
 #include "screens/TopBarPrefab.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/TabBarPrefab.h"
@@ -51,6 +53,9 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
         BuildDailyReward(levelSelect->transform(), canvas,
                          GameContent::current() ? GameContent::current()->wheel() : FortuneWheelPrizes());
     BuildComingSoonScreens(canvas);
+    const GameContent* content = GameContent::current();
+    UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
+                                 : nullptr;
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
     for (const auto& tab : tabs->buttons)
         if (UI_ButtonTab* t = tab.get())
@@ -58,6 +63,7 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
 
     BuildTopBar(canvas, tabs);
     BuildTips(canvas);
+    BuildBattleOverlays(canvas, lobby);
 
     GameObject* managerObject = GameObject::Create("PanelsManager");
     managerObject->SetActive(false);

@@ -7,6 +7,7 @@
 #include "content/FortuneWheelScene.h"
 #include "content/HudViewScene.h"
 #include "content/InitController.h"
+#include "content/LobbyViewScenes.h"
 #include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
 #include "content/ResultsViewScene.h"
@@ -54,6 +55,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
     for (const char* name : {"wheel", "wheelspin"}) scenes.Register(name, BuildFortuneWheelScene);
+    for (const char* name : {"lobbyview", "matchingview", "settingsview"}) scenes.Register(name, BuildLobbyViewScene);
 }
 
 }  // namespace vantor

@@ -151,7 +151,7 @@ TEST_F(MainMenu, EachOtherTabShowsItsComingSoonPanelAndTheLevelsTabComesBack) {
         const char* screen;
     };
     const Case cases[] = {{"TabBar/Tab_About", "ComingSoon_About"},
-                          {"TabBar/Tab_Battle", "ComingSoon_Battle"},
+                          {"TabBar/Tab_Battle", "BattleLobby"},
                           {"TabBar/Tab_Arsenal", "ComingSoon_Arsenal"},
                           {"TabBar/Tab_Store", "ComingSoon_Store"},
                           {"TabBar/Tab_GameLevel", "LevelSelect"}};
@@ -169,7 +169,7 @@ TEST_F(MainMenu, EachOtherTabShowsItsComingSoonPanelAndTheLevelsTabComesBack) {
     }
 }
 
-TEST_F(MainMenu, SettingsOpensAComingSoonPanelThatTheBackKeyCloses) {
+TEST_F(MainMenu, SettingsOpensItsPanelAndTheBackKeyClosesIt) {
     TapObject(Find("TopBar/SettingsButton"));
     ASSERT_NE(Active(engine, "SettingsPanel"), nullptr);
     engine.input().QueueBackKey();
