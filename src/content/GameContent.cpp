@@ -30,6 +30,7 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     if (auto error = content->arsenal_.Load(dataDir / ArsenalCatalog::kFileName)) return error;
     if (auto error = AvatarManager::Load(dataDir / AvatarManager::kFileName, content->avatars_)) return error;
     if (auto error = content->ranges_.Load(dataDir / RangeCatalog::kFileName)) return error;
+    if (auto error = content->store_.Load(dataDir / StoreCatalog::kFileName)) return error;
 
     Current() = std::move(content);
     return std::nullopt;

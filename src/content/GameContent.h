@@ -16,6 +16,7 @@
 #include "content/RangeCatalog.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
+#include "screens/StoreCatalog.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
 #include "targets/TargetCatalog.h"
@@ -24,7 +25,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels, the arsenal, the avatars and the ranges from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges and the store from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -40,6 +41,8 @@ public:
     // Icon names and tints; the boot's AvatarManager loads the pictures.
     const std::vector<AvatarData>& avatars() const { return avatars_; }
     const RangeCatalog& ranges() const { return ranges_; }
+    // The coin store's booster packs.
+    const StoreCatalog& store() const { return store_; }
 
 private:
     GameContent() = default;
@@ -52,6 +55,7 @@ private:
     ArsenalCatalog arsenal_;
     std::vector<AvatarData> avatars_;
     RangeCatalog ranges_;
+    StoreCatalog store_;
 };
 
 }  // namespace vantor

@@ -10,6 +10,7 @@
 #include "content/MatchScene.h"
 #include "content/ResultsViewScene.h"
 #include "content/ScrollListScene.h"
+#include "content/ShopTabScenes.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
 #include "content/TabBarSampleScene.h"
@@ -52,6 +53,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudview", SampleScene<BuildHudViewScene>);
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
+    scenes.Register("arsenaltab", BuildArsenalTabScene);
+    scenes.Register("storetab", BuildStoreTabScene);
 }
 
 }  // namespace vantor
