@@ -36,16 +36,16 @@ Prefab PackPrefab() {
                       auto* tile = go->AddComponent<UI_Store_ItemUI>();
                       Transform* t = go->transform();
 
-                      RectTransform* icon = Box("Icon", t, {0, 1}, {168, 168}, {24, -24});
+                      RectTransform* icon = Box("Icon", t, {0, 1}, {144, 144}, {36, -24});
                       tile->icon = PictureImage(icon->gameObject(), std::shared_ptr<Sprite>());
-                      RectTransform* name = Box("Name", t, {1, 1}, {288, 72}, {-24, -24});
+                      RectTransform* name = Box("Name", t, {1, 1}, {288, 64}, {-24, -20});
                       tile->itemName = FitLabel("Text", name->transform(), "", 44, 26, TextAnchor::MiddleLeft);
-                      tile->getCount = DisplayLabel("Count", t, {1, 1}, {288, 96}, {-24, -96}, "+0", 80, kGold,
+                      tile->getCount = DisplayLabel("Count", t, {1, 1}, {288, 80}, {-24, -84}, "+0", 76, kGold,
                                                     TextAnchor::MiddleLeft);
-                      RectTransform* available = Box("Available", t, {0.5f, 1}, {456, 48}, {0, -198});
+                      RectTransform* available = Box("Available", t, {0.5f, 1}, {456, 48}, {0, -178});
                       tile->availableCount = BodyText("Text", available->transform(), "", 36);
 
-                      GUI_Button* buy = SkinButton("BuyButton", t, {0.5f, 0}, {408, 120}, {0, 24}, "UI/Button/button_green");
+                      GUI_Button* buy = SkinButton("BuyButton", t, {0.5f, 0}, {408, 112}, {0, 22}, "UI/Button/button_green");
                       RectTransform* coinBox = Box("Coin", buy->transform(), {0, 0.5f}, {72, 72}, {36, 4});
                       PictureImage(coinBox->gameObject(), coin);
                       RectTransform* price = Box("Price", buy->transform(), {1, 0.5f}, {264, 80}, {-36, 4});
