@@ -3,6 +3,7 @@
 #include "content/MainMenuScene.h"
 #include "platform/core/Core.h"
 #include "screens/UI_RateUs.h"
+#include "screens/widgets/TutorialPanelLink.h"
 #include "screens/widgets/UI_ButtonTabGroup.h"
 
 namespace vantor {
@@ -15,7 +16,8 @@ public:
     UIType type = UIType::Arsenal;
     void Update() override {
         for (UI_ButtonTabGroup* bar : engine().world().FindObjectsOfType<UI_ButtonTabGroup>()) bar->ShowUI(type);
-        // The rate prompt closes itself only in the menu's own scene.
+        // As a tap on the tab would; and the rate prompt closes itself only in the menu's own scene.
+        if (TutorialPanelLink* tutorial = TutorialPanelLink::current()) tutorial->Hide();
         for (UI_RateUs* rate : engine().world().FindObjectsOfType<UI_RateUs>()) rate->gameObject()->SetActive(false);
         enabled(false);
     }
