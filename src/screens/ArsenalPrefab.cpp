@@ -142,9 +142,9 @@ struct BoosterRow {
     const char* text;
 };
 constexpr BoosterRow kBoosterRows[] = {
-    {"UI/Booster/clear_wind", "CLEAR WIND", "No wind on your next shot."},
-    {"UI/Booster/max_zoom", "MAX ZOOM", "The scope zooms all the way in."},
-    {"UI/Booster/double_score", "DOUBLE SCORE", "Every ring scores twice this match."},
+    {"UI/Booster/clear_wind", "CLEAR WIND", "Clears the wind away."},
+    {"UI/Booster/max_zoom", "MAX ZOOM", "Zooms the scope all the way in."},
+    {"UI/Booster/double_score", "DOUBLE SCORE", "Doubles the score of your shots."},
 };
 
 // The booster page: what each booster does, drawn over the viewer while that page is up.
