@@ -17,6 +17,7 @@
 #include "profile/FortuneWheelPrizes.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
+#include "screens/StoreCatalog.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
 #include "targets/StageCatalog.h"
@@ -26,7 +27,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels, the arsenal, the avatars and the ranges from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges and the store from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -46,6 +47,8 @@ public:
     const FortuneWheelPrizes& wheel() const { return wheel_; }
     // The battle ladder, icon names only; the lobby loads the pictures.
     const StageCatalog& stages() const { return stages_; }
+    // The coin store's booster packs.
+    const StoreCatalog& store() const { return store_; }
 
 private:
     GameContent() = default;
@@ -60,6 +63,7 @@ private:
     RangeCatalog ranges_;
     FortuneWheelPrizes wheel_;
     StageCatalog stages_;
+    StoreCatalog store_;
 };
 
 }  // namespace vantor

@@ -6,12 +6,14 @@
 #include "platform/core/Core.h"
 #include "platform/core/RenderSettings.h"
 #include "screens/BattleLobbyPrefab.h"
+#include "screens/ArsenalPrefab.h"
 #include "screens/ComingSoonPrefab.h"
 #include "screens/FortuneWheelPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
 #include "screens/PanelsManager.h"
 #include "screens/SettingsPanelPrefab.h"
+#include "screens/StorePrefab.h"
 #include "screens/TopBarPrefab.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/TabBarPrefab.h"
@@ -44,24 +46,27 @@ void BuildBackdrop() {
 void BuildMainMenuScene(Engine& engine, const Scene&) {
     BuildBackdrop();
     Transform* canvas = CreateCanvas("MenuCanvas");
-    GameLevelManager* levels = GameContent::current() ? GameContent::current()->levels().manager() : nullptr;
+    const GameContent* content = GameContent::current();
+    GameLevelManager* levels = content ? content->levels().manager() : nullptr;
 
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
     // The daily reward rides on the level select; its wheel window opens over the whole menu.
     if (GameObject* levelSelect = GameObject::Find("LevelSelect"))
         BuildDailyReward(levelSelect->transform(), canvas,
-                         GameContent::current() ? GameContent::current()->wheel() : FortuneWheelPrizes());
+                         content ? content->wheel() : FortuneWheelPrizes());
     BuildComingSoonScreens(canvas);
-    const GameContent* content = GameContent::current();
     UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
                                  : nullptr;
+    UI_ArsenalManagerUI* arsenal = BuildArsenalScreen(content ? &content->arsenal() : nullptr);
+    UI_StoreManagerUI* store = BuildStoreScreen(canvas, content ? &content->store() : nullptr);
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
     for (const auto& tab : tabs->buttons)
         if (UI_ButtonTab* t = tab.get())
             if (auto* button = t->gameObject()->GetComponent<GUI_Button>()) ClickFeel(button);
 
     BuildTopBar(canvas, tabs);
+    BuildPurchaseConfirm(canvas, arsenal, store);
     BuildTips(canvas);
     BuildBattleOverlays(canvas, lobby);
 

@@ -12,6 +12,7 @@
 #include "content/MatchScene.h"
 #include "content/ResultsViewScene.h"
 #include "content/ScrollListScene.h"
+#include "content/ShopTabScenes.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
 #include "content/TabBarSampleScene.h"
@@ -56,6 +57,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
     for (const char* name : {"wheel", "wheelspin"}) scenes.Register(name, BuildFortuneWheelScene);
     for (const char* name : {"lobbyview", "matchingview", "settingsview"}) scenes.Register(name, BuildLobbyViewScene);
+    scenes.Register("arsenaltab", BuildArsenalTabScene);
+    scenes.Register("storetab", BuildStoreTabScene);
 }
 
 }  // namespace vantor

@@ -38,8 +38,6 @@ struct TabInfo {
 };
 constexpr TabInfo kComingSoonTabs[] = {
     {UIType::About, "ComingSoon_About", "Awards", "UI/star"},
-    {UIType::Arsenal, "ComingSoon_Arsenal", "Arsenal", "UI/Tab/arsenal"},
-    {UIType::Store, "ComingSoon_Store", "Store", "UI/Tab/store"},
 };
 
 }  // namespace

@@ -145,15 +145,15 @@ TEST_F(MainMenu, TheBackKeyWithNothingOpenAsksBeforeQuittingAndNoKeepsTheGame) {
     EXPECT_TRUE(engine.application().quitRequested);
 }
 
-TEST_F(MainMenu, EachOtherTabShowsItsComingSoonPanelAndTheLevelsTabComesBack) {
+TEST_F(MainMenu, EachOtherTabShowsItsScreenAndTheLevelsTabComesBack) {
     struct Case {
         const char* tab;
         const char* screen;
     };
     const Case cases[] = {{"TabBar/Tab_About", "ComingSoon_About"},
                           {"TabBar/Tab_Battle", "BattleLobby"},
-                          {"TabBar/Tab_Arsenal", "ComingSoon_Arsenal"},
-                          {"TabBar/Tab_Store", "ComingSoon_Store"},
+                          {"TabBar/Tab_Arsenal", "ArsenalScreen"},
+                          {"TabBar/Tab_Store", "StoreScreen"},
                           {"TabBar/Tab_GameLevel", "LevelSelect"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
