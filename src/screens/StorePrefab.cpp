@@ -106,6 +106,8 @@ UI_StoreManagerUI* BuildStoreScreen(Transform* canvas, const StoreCatalog* store
 
 GameObject* BuildPurchaseConfirm(Transform* canvas, UI_ArsenalManagerUI* arsenal, UI_StoreManagerUI* store) {
     Modal modal = BuildModal("PurchaseConfirm", canvas, {840, 600}, "");
+    // A panel of the scene: the back key closes it rather than asking to quit behind it.
+    modal.root->tag("panel");
     modal.root->SetActive(false);
     auto* confirm = modal.root->AddComponent<UI_PurchaseConfirm>();
     confirm->title = RibbonTitle(modal.panel, 696, UI_ArsenalManagerUI::kPurchaseTitle, 60);

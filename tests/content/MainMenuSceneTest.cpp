@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataManager.h"
+#include "screens/UI_PurchaseConfirm.h"
 #include "screens/UI_GameLevelListUI.h"
 #include "screens/UI_GameLevel_LevelIcon.h"
 #include "targets/GameLevel.h"
@@ -143,6 +144,20 @@ TEST_F(MainMenu, TheBackKeyWithNothingOpenAsksBeforeQuittingAndNoKeepsTheGame) {
     back();
     TapObject(Find("ExitPanel/Panel/YesButton"));
     EXPECT_TRUE(engine.application().quitRequested);
+}
+
+TEST_F(MainMenu, TheBackKeyClosesAnOpenPurchaseConfirmationWithoutAskingToQuit) {
+    UI_PurchaseConfirm* confirm = UI_PurchaseConfirm::instance().get();
+    ASSERT_NE(confirm, nullptr);
+    bool bought = false;
+    confirm->Open(nullptr, "Purchase", [&] { bought = true; });
+    Frames(2);
+    ASSERT_TRUE(confirm->isOpen());
+    engine.input().QueueBackKey();
+    Frames(12);
+    EXPECT_FALSE(confirm->isOpen());
+    EXPECT_FALSE(bought) << "backing out buys nothing";
+    EXPECT_EQ(Active(engine, "ExitPanel"), nullptr) << "the exit notice stays down behind a closed panel";
 }
 
 TEST_F(MainMenu, EachOtherTabShowsItsScreenAndTheLevelsTabComesBack) {
