@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameSession.h"
 #include "content/GameContent.h"
 #include "content/SceneTable.h"
 #include "framework/Zarn_AudioManager.h"
@@ -39,7 +40,6 @@ using namespace vantor;
 
 namespace {
 
-const std::filesystem::path kResources{VANTOR_RESOURCE_DIR};
 
 // The online manager as the lobby sees it, scripted.
 class FakeOnline final : public Component, public OnlineLobby {
@@ -78,84 +78,18 @@ public:
     }
 };
 
-struct LobbyTest : ::testing::Test {
-    test::TempDir folder;
-    std::unique_ptr<Engine> engine;
-
+struct LobbyTest : test::GameSession {
     void SetUp() override {
-        ASSERT_FALSE(GameContent::Load(kResources / "Data"));
-        Launch();
-    }
-    void TearDown() override {
-        engine.reset();
-        ResetMatchFields();
-        GameContent::Unload();
-    }
-    static void ResetMatchFields() {
-        GameController::selectedLevel.reset();
-        GameController::mPlayer.reset();
-        GameController::oPlayer.reset();
-        GameController::selectedGun = GameController::selectedRedDot = GameController::selectedBullet = {};
-        GameController::Is2playerBattle = GameController::IsonlinebotBattle = false;
-    }
-    // A new run of the game on the saved data of the last one, through the boot to the menu.
-    void Launch() {
-        engine.reset();
-        Engine::Options options;
-        options.seed = 11;
-        options.prefs = SqlitePreferenceStore::Open(folder / "prefs.sqlite");
-        engine = std::make_unique<Engine>(std::move(options));
-        engine->resources().AddLoader(std::make_unique<FolderResourceLoader>(kResources));
-        RegisterGameScenes(engine->scenes());
-        engine->prefs().SetInt("challengebtn", 1);  // the welcome page was seen
-        engine->scenes().LoadScene("Boot");
-        Frames(40);
+        GameSession::SetUp();
+        Launch(11, true);
         // The rating prompt's countdown must not cover the screens under test.
         if (GameObject* rate = Active("RatePanel")) rate->SetActive(false);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Tick(1.0 / 30);
+    // After a restart too.
+    void Relaunch() {
+        Launch(11, true);
+        if (GameObject* rate = Active("RatePanel")) rate->SetActive(false);
     }
-    GameObject* Find(std::string_view path) { return engine->world().Find(path); }
-    GameObject* Active(std::string_view path) {
-        GameObject* go = Find(path);
-        return go && go->activeInHierarchy() ? go : nullptr;
-    }
-    void Tap(std::string_view path) {
-        GameObject* go = Active(path);
-        ASSERT_NE(go, nullptr) << path;
-        const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
-        const Vector2 p = (c[0] + c[2]) * 0.5f;
-        engine->input().QueuePointerDown(p);
-        Frames(1);
-        engine->input().QueuePointerUp(p);
-        Frames(2);
-    }
-    std::string TextOf(std::string_view path) {
-        GameObject* go = Find(path);
-        Text* t = go ? go->GetComponent<Text>() : nullptr;
-        return t ? t->text() : "<missing " + std::string(path) + ">";
-    }
-    std::string scene() { return engine->scenes().GetActiveScene().name; }
-    // One shot as a player takes it: press the middle, hold until the scope has settled, let go.
-    void Shoot() {
-        const Vector2 middle{static_cast<float>(engine->screen().width) / 2, static_cast<float>(engine->screen().height) / 2};
-        engine->input().QueuePointerDown(middle);
-        Frames(1);
-        engine->input().QueuePointerMove(middle);
-        Frames(75);
-        engine->input().QueuePointerUp(middle);
-        Frames(1);
-    }
-    // Frames until the menu has loaded another scene, at most `seconds`.
-    bool FramesUntilSceneLeaves(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
-            Frames(1);
-            if (scene() != "Level") return true;
-        }
-        return false;
-    }
-    PlayerDataManager& profile() { return PlayerDataManager::inter(); }
     const AvatarData& avatar(int index) { return AvatarManager::inter()->AvatarList[static_cast<std::size_t>(index)]; }
 };
 
@@ -187,7 +121,7 @@ TEST_F(LobbyTest, SavingANameAndAvatarTrimsTheNameUploadsAndShowsOnTheTopBarAfte
     EXPECT_EQ(backend->uploaded["PlayerName"], "Ace Shot");
     EXPECT_EQ(backend->uploaded["AvatarIndex"], "3");
 
-    Launch();
+    Relaunch();
     EXPECT_EQ(TextOf("TopBar/Name/Text"), "Ace Shot");
     top = Find("TopBar/AvatarFrame/Avatar")->GetComponent<Image>();
     ASSERT_TRUE(top->sprite());
@@ -226,7 +160,7 @@ TEST_F(LobbyTest, TheSoundSwitchShowsItsStateAndTheChoiceSurvivesARestart) {
     EXPECT_EQ(setting->soundImage->sprite(), setting->sound[0]);
     EXPECT_EQ(TextOf("SettingsPanel/Panel/MusicButton/CaptionArea/Caption"), "Music On") << "the other switch stays";
 
-    Launch();
+    Relaunch();
     EXPECT_TRUE(Zarn_AudioManager::soundOff());
     Tap("TopBar/SettingsButton");
     EXPECT_EQ(TextOf("SettingsPanel/Panel/SoundButton/CaptionArea/Caption"), "Sound Off");

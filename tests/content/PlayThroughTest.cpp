@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "GameSession.h"
 #include "content/GameContent.h"
 #include "content/SceneTable.h"
 #include "match/GameController.h"
@@ -26,45 +27,7 @@ using namespace vantor;
 
 namespace {
 
-const std::filesystem::path kResources{VANTOR_RESOURCE_DIR};
-
-struct PlayThrough : ::testing::Test {
-    test::TempDir folder;
-    std::unique_ptr<Engine> engine;
-
-    void SetUp() override { ASSERT_FALSE(GameContent::Load(kResources / "Data")); }
-    void TearDown() override {
-        engine.reset();
-        GameController::selectedLevel.reset();
-        GameController::selectedGun = GameController::selectedRedDot = GameController::selectedBullet = {};
-        GameContent::Unload();
-    }
-    // A new run of the game on the saved data of the last one, through the boot to the menu.
-    void Launch() {
-        engine.reset();
-        GameController::selectedLevel.reset();
-        GameController::selectedGun = GameController::selectedRedDot = GameController::selectedBullet = {};
-        Engine::Options options;
-        options.seed = 5;
-        options.prefs = SqlitePreferenceStore::Open(folder / "prefs.sqlite");
-        engine = std::make_unique<Engine>(std::move(options));
-        engine->resources().AddLoader(std::make_unique<FolderResourceLoader>(kResources));
-        RegisterGameScenes(engine->scenes());
-        engine->scenes().LoadScene("Boot");
-        Frames(40);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Tick(1.0 / 30);
-    }
-    void Tap(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        const auto c = go->GetComponent<RectTransform>()->GetWorldCorners();
-        const Vector2 p = (c[0] + c[2]) * 0.5f;
-        engine->input().QueuePointerDown(p);
-        Frames(1);
-        engine->input().QueuePointerUp(p);
-        Frames(2);
-    }
+struct PlayThrough : test::GameSession {
     std::vector<UI_GameLevel_LevelIcon*> FirstChapterIcons() {
         Handle<UI_GameLevelListUI> list = UI_GameLevelListUI::instance();
         std::vector<UI_GameLevel_LevelIcon*> icons;
@@ -73,22 +36,6 @@ struct PlayThrough : ::testing::Test {
         for (std::size_t i = 0; i < grid->childCount(); ++i)
             if (auto* icon = grid->GetChild(i)->gameObject()->GetComponent<UI_GameLevel_LevelIcon>()) icons.push_back(icon);
         return icons;
-    }
-    // One shot as a player takes it: press the middle, hold until the scope has settled, let go.
-    void Shoot() {
-        const Vector2 middle{static_cast<float>(engine->screen().width) / 2, static_cast<float>(engine->screen().height) / 2};
-        engine->input().QueuePointerDown(middle);
-        Frames(1);
-        engine->input().QueuePointerMove(middle);
-        Frames(75);  // 1.4 s of raise, a second of aim
-        engine->input().QueuePointerUp(middle);
-        // The bullet flies in slow motion, the hit is shown, the rifle reloads.
-        for (int i = 0; i < 30 * 20; ++i) {
-            Frames(1);
-            Handle<ShootingPlayerController> shooter = ShootingPlayerController::instance();
-            Handle<GameController> gc = GameController::instance();
-            if (!gc || GameController::IsFinal(gc->gameStatus) || (shooter && shooter->status() == PlayerStatus::Wait)) break;
-        }
     }
 };
 
@@ -108,7 +55,7 @@ TEST_F(PlayThrough, TheFirstLevelIsPlayedToItsEndAndItsProgressOutlivesTheRun) {
 
     Handle<GameController> gc = GameController::instance();
     ASSERT_TRUE(gc);
-    for (int shot = 0; shot < 10 && gc && !GameController::IsFinal(gc->gameStatus); ++shot) Shoot();
+    for (int shot = 0; shot < 10 && gc && !GameController::IsFinal(gc->gameStatus); ++shot) ShootAndWait();
     ASSERT_TRUE(gc);
     ASSERT_EQ(gc->gameStatus, GameController::GameStatus::LevelComplete) << "score " << gc->gamingData()->gameScore;
     const int stars = gc->gamingData()->starLevel;
