@@ -57,6 +57,15 @@ TEST(BackendProcess, StartsPrintsItsAddressAndStopsCleanlyOnSigterm) {
     ASSERT_NE(port2, 0);
     Json data = Request(port2, "GET", "/v1/userdata/" + login.json()["accountId"].get<std::string>(), "", ticket).json();
     EXPECT_GE(std::stoi(data["data"]["n"]["value"].get<std::string>()), acked.load());
+
+    // One line per request, naming the account but never the ticket or the secret.
+    std::ifstream log(dir.path / "log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("request method=POST path=\"/v1/login/custom\" route=\"/v1/login/custom\" status=200"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("account=" + login.json()["accountId"].get<std::string>()), std::string::npos);
+    EXPECT_NE(text.find("shutting down signal=15"), std::string::npos);
+    EXPECT_EQ(text.find(ticket), std::string::npos);
+    EXPECT_EQ(text.find(kTestSecret), std::string::npos);
 }
 
 TEST(BackendProcess, RefusesToStartWithBadSettings) {

@@ -148,7 +148,7 @@ private:
 }  // namespace
 
 HttpServer::HttpServer(net::io_context& ioc, const Router& router, Metrics& metrics)
-    : ioc_(ioc), shared_(std::make_shared<HttpShared>()), acceptor_(net::make_strand(ioc)) {
+    : ioc_(ioc), shared_(std::make_shared<HttpShared>()), acceptor_(net::make_strand(ioc)), acceptRetry_(acceptor_.get_executor()) {
     shared_->router = &router;
     shared_->metrics = &metrics;
 }
@@ -156,6 +156,7 @@ HttpServer::HttpServer(net::io_context& ioc, const Router& router, Metrics& metr
 HttpServer::~HttpServer() {
     // The request threads have stopped by now, so the acceptor is ours alone.
     beast::error_code ignored;
+    acceptRetry_.cancel();
     acceptor_.close(ignored);
 }
 
@@ -179,6 +180,7 @@ Result<tcp::endpoint> HttpServer::Listen(const std::string& host, std::uint16_t 
 void HttpServer::StopAccepting() {
     net::dispatch(acceptor_.get_executor(), [this] {
         beast::error_code ignored;
+        acceptRetry_.cancel();
         acceptor_.close(ignored);
     });
 }
@@ -186,9 +188,16 @@ void HttpServer::StopAccepting() {
 void HttpServer::Accept() {
     acceptor_.async_accept(net::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
-        if (!ec) std::make_shared<Session>(std::move(socket), shared_)->Start();
-        else spdlog::warn("accept failed error=\"{}\"", ec.message());
-        Accept();
+        if (!ec) {
+            std::make_shared<Session>(std::move(socket), shared_)->Start();
+            return Accept();
+        }
+        // Out of descriptors or memory: retrying at once would only spin; give closes a moment.
+        spdlog::warn("accept failed error=\"{}\"", ec.message());
+        acceptRetry_.expires_after(std::chrono::milliseconds(50));
+        acceptRetry_.async_wait([this](beast::error_code waitError) {
+            if (!waitError && acceptor_.is_open()) Accept();
+        });
     });
 }
 

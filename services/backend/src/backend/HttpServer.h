@@ -9,6 +9,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "backend/Result.h"
 #include "backend/Router.h"
@@ -43,6 +44,7 @@ private:
     boost::asio::io_context& ioc_;
     std::shared_ptr<HttpShared> shared_;
     boost::asio::ip::tcp::acceptor acceptor_;
+    boost::asio::steady_timer acceptRetry_;
 };
 
 }  // namespace vantor::backend
