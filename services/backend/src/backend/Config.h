@@ -1,0 +1,44 @@
+#pragma once
+// The server's settings, from (weakest first) built-in defaults, a TOML config file, the
+// environment (VANTOR_BACKEND_*) and the command line.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/Result.h"
+
+namespace vantor::backend {
+
+struct BackendConfig {
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 8080;
+    std::filesystem::path dataDir;
+    std::filesystem::path tokenSecretFile;
+    int threads = 0;  // 0: one per core
+    std::int64_t sessionTtlSeconds = 24 * 3600;
+    std::int64_t realtimeTokenTtlSeconds = 3600;
+    int newAccountsPerMinute = 60;  // per source address; 0 turns the cap off
+    std::map<std::string, std::string> titleData;
+    std::vector<std::string> statistics = {"Rank", "Challenge"};
+    int maxUserDataKeys = 128;
+    std::string logLevel = "info";
+};
+
+// What the command line asked for: a config to run with, or an exit (help, a bad option).
+struct CommandLine {
+    std::optional<BackendConfig> config;
+    int exitCode = 0;
+    std::string output;  // printed to stdout on exit code 0, stderr otherwise
+};
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// "HOST:PORT" or "[V6]:PORT".
+Status ParseListen(const std::string& text, std::string& host, std::uint16_t& port);
+
+// The realtime token secret: the file's bytes without trailing white space, 32 bytes or more.
+Result<std::string> LoadTokenSecret(const std::filesystem::path& file);
+
+}  // namespace vantor::backend

@@ -1,0 +1,488 @@
+#include "backend/SqliteStorage.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "backend/Metrics.h"
+
+namespace vantor::backend {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr std::size_t kMaxBatch = 1024;
+constexpr std::int64_t kSessionSweepSeconds = 60;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+    id INTEGER PRIMARY KEY,
+    custom_id TEXT NOT NULL UNIQUE,
+    display_name TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+    ticket_hash BLOB PRIMARY KEY,
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    expires_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_at);
+CREATE TABLE IF NOT EXISTS user_data(
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    public INTEGER NOT NULL,
+    PRIMARY KEY(account, key)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS statistics(
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    name TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    sequence INTEGER NOT NULL,
+    PRIMARY KEY(account, name)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS statistics_by_name ON statistics(name);
+CREATE TABLE IF NOT EXISTS rewarded_views(
+    view_id TEXT PRIMARY KEY,
+    account INTEGER NOT NULL REFERENCES accounts(id),
+    created_at INTEGER NOT NULL,
+    granted INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+)sql";
+
+std::int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+Error DbError(SqliteDb& db, std::string_view what) {
+    return Error{ErrorKind::Internal, std::string(what) + ": " + db.LastError()};
+}
+
+std::int64_t AsSql(AccountId id) { return static_cast<std::int64_t>(id); }
+
+// Runs a statement that returns no rows.
+Status Run(SqliteDb& db, Statement& stmt, std::string_view what) {
+    int rc = stmt.Step();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return DbError(db, what);
+    return Ok();
+}
+
+}  // namespace
+
+std::string FormatAccountId(AccountId id) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(id));
+    return text;
+}
+
+std::optional<AccountId> ParseAccountId(std::string_view text) {
+    if (text.size() != 16) return std::nullopt;
+    AccountId id = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return std::nullopt;
+        id = (id << 4) | static_cast<AccountId>(digit);
+    }
+    if (id == 0 || id > 0x7fffffffffffffffULL) return std::nullopt;
+    return id;
+}
+
+std::string_view PermissionName(Permission permission) {
+    return permission == Permission::Public ? "public" : "private";
+}
+
+class SqliteStorage::ReadLease {
+public:
+    ReadLease(SqliteStorage& owner, std::unique_ptr<SqliteDb> db) : owner_(owner), db_(std::move(db)) {}
+    ReadLease(ReadLease&&) = default;
+    ~ReadLease() {
+        if (!db_) return;
+        db_->ResetAll();  // ends the read transaction, so the next use sees the newest commit
+        std::lock_guard lock(owner_.readersMutex_);
+        owner_.idleReaders_.push_back(std::move(db_));
+    }
+    SqliteDb* get() const { return db_.get(); }
+
+private:
+    SqliteStorage& owner_;
+    std::unique_ptr<SqliteDb> db_;
+};
+
+Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::filesystem::path& file, StorageLimits limits,
+                                                           Metrics* metrics) {
+    auto db = SqliteDb::Open(file.string(), true);
+    if (!db) return db.error();
+    auto version = (*db)->Prepare("PRAGMA user_version");
+    if (!version || (*version)->Step() != SQLITE_ROW) return DbError(**db, "cannot read the schema version");
+    std::int64_t found = (*version)->Int(0);
+    (*version)->Reset();
+    if (found > kSchemaVersion)
+        return Error{ErrorKind::Internal, file.string() + " was written by a newer vantor-backend (schema " +
+                                              std::to_string(found) + ")"};
+    if (auto status = (*db)->Exec(kSchema); !status) return status.error();
+    if (auto status = (*db)->Exec("PRAGMA user_version = 1"); !status) return status.error();
+
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(file, limits, metrics, std::move(*db)));
+    auto maxSeq = storage->writerDb_->Prepare("SELECT COALESCE(MAX(sequence), 0) FROM statistics");
+    if (!maxSeq || (*maxSeq)->Step() != SQLITE_ROW) return DbError(*storage->writerDb_, "cannot read statistics");
+    storage->nextSequence_ = (*maxSeq)->Int(0) + 1;
+    (*maxSeq)->Reset();
+    storage->writer_ = std::thread([s = storage.get()] { s->WriterLoop(); });
+    return storage;
+}
+
+SqliteStorage::SqliteStorage(std::filesystem::path file, StorageLimits limits, Metrics* metrics,
+                             std::unique_ptr<SqliteDb> writer)
+    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)) {}
+
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+SqliteStorage::ReadLease SqliteStorage::Reader() {
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!idleReaders_.empty()) {
+            auto db = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return ReadLease(*this, std::move(db));
+        }
+    }
+    auto db = SqliteDb::Open(file_.string(), false);
+    if (!db) return ReadLease(*this, nullptr);
+    return ReadLease(*this, std::move(*db));
+}
+
+#define VANTOR_READER(name)                                                                  \
+    ReadLease name = Reader();                                                               \
+    if (name.get() == nullptr) return Error{ErrorKind::Internal, "cannot open a database reader"}
+
+Result<std::optional<AccountId>> SqliteStorage::FindAccountByCustomId(std::string_view customId) {
+    VANTOR_READER(lease);
+    auto stmt = lease.get()->Prepare("SELECT id FROM accounts WHERE custom_id = ?");
+    if (!stmt) return stmt.error();
+    (*stmt)->Bind(1, customId);
+    int rc = (*stmt)->Step();
+    if (rc == SQLITE_DONE) return std::optional<AccountId>{};
+    if (rc != SQLITE_ROW) return DbError(*lease.get(), "cannot read accounts");
+    return std::optional<AccountId>(static_cast<AccountId>((*stmt)->Int(0)));
+}
+
+Result<bool> SqliteStorage::AccountExists(AccountId account) {
+    VANTOR_READER(lease);
+    auto stmt = lease.get()->Prepare("SELECT 1 FROM accounts WHERE id = ?");
+    if (!stmt) return stmt.error();
+    (*stmt)->Bind(1, AsSql(account));
+    int rc = (*stmt)->Step();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return DbError(*lease.get(), "cannot read accounts");
+    return rc == SQLITE_ROW;
+}
+
+Result<std::optional<SessionRecord>> SqliteStorage::FindSession(const Sha256Digest& ticketHash) {
+    VANTOR_READER(lease);
+    auto stmt = lease.get()->Prepare("SELECT account, expires_at FROM sessions WHERE ticket_hash = ?");
+    if (!stmt) return stmt.error();
+    (*stmt)->BindBlob(1, ticketHash.data(), ticketHash.size());
+    int rc = (*stmt)->Step();
+    if (rc == SQLITE_DONE) return std::optional<SessionRecord>{};
+    if (rc != SQLITE_ROW) return DbError(*lease.get(), "cannot read sessions");
+    return std::optional<SessionRecord>(
+        SessionRecord{static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Int(1)});
+}
+
+Result<UserData> SqliteStorage::ReadUserData(AccountId account, bool includePrivate) {
+    VANTOR_READER(lease);
+    auto stmt = lease.get()->Prepare("SELECT key, value, public FROM user_data WHERE account = ? AND public >= ?");
+    if (!stmt) return stmt.error();
+    (*stmt)->Bind(1, AsSql(account)).Bind(2, std::int64_t{includePrivate ? 0 : 1});
+    UserData data;
+    int rc;
+    while ((rc = (*stmt)->Step()) == SQLITE_ROW)
+        data[(*stmt)->Text(0)] = {(*stmt)->Text(1), (*stmt)->Int(2) != 0 ? Permission::Public : Permission::Private};
+    if (rc != SQLITE_DONE) return DbError(*lease.get(), "cannot read user data");
+    return data;
+}
+
+Result<std::vector<std::string>> SqliteStorage::DisplayNames(const std::vector<AccountId>& accounts) {
+    VANTOR_READER(lease);
+    auto stmt = lease.get()->Prepare("SELECT display_name FROM accounts WHERE id = ?");
+    if (!stmt) return stmt.error();
+    std::vector<std::string> names;
+    names.reserve(accounts.size());
+    for (AccountId account : accounts) {
+        (*stmt)->Reset().Bind(1, AsSql(account));
+        int rc = (*stmt)->Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(*lease.get(), "cannot read display names");
+        names.push_back(rc == SQLITE_ROW ? (*stmt)->Text(0) : std::string());
+    }
+    return names;
+}
+
+Status SqliteStorage::ForEachStatistic(std::string_view name, const std::function<void(const StatisticRecord&)>& visit) {
+    VANTOR_READER(lease);
+    auto stmt = lease.get()->Prepare("SELECT account, value, sequence FROM statistics WHERE name = ?");
+    if (!stmt) return stmt.error();
+    (*stmt)->Bind(1, name);
+    int rc;
+    while ((rc = (*stmt)->Step()) == SQLITE_ROW)
+        visit(StatisticRecord{static_cast<AccountId>((*stmt)->Int(0)), std::string(name), (*stmt)->Int(1), (*stmt)->Int(2)});
+    if (rc != SQLITE_DONE) return DbError(*lease.get(), "cannot read statistics");
+    return Ok();
+}
+
+// Wraps a typed completion: apply fills the outcome, finish hands it over or the failure.
+template <class T>
+static auto Outcome(Completion<T> done) {
+    struct State {
+        std::optional<T> value;
+        Completion<T> done;
+    };
+    auto state = std::make_shared<State>();
+    state->done = std::move(done);
+    auto finish = [state](const Status& status) {
+        if (status && state->value) state->done(std::move(*state->value));
+        else if (!status) state->done(status.error());
+        else state->done(Error{ErrorKind::Internal, "write finished without an outcome"});
+    };
+    return std::make_pair(state, finish);
+}
+
+void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticketHash, std::int64_t expiresAt,
+                          Completion<LoginOutcome> done) {
+    auto outcome = Outcome(std::move(done));
+    auto state = outcome.first;
+    auto finish = outcome.second;
+    Enqueue({[this, state, customId = std::move(customId), create, ticketHash, expiresAt](SqliteDb& db) -> Status {
+                 auto find = db.Prepare("SELECT id FROM accounts WHERE custom_id = ?");
+                 if (!find) return find.error();
+                 (*find)->Bind(1, customId);
+                 int rc = (*find)->Step();
+                 if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(db, "cannot read accounts");
+                 LoginOutcome outcome;
+                 if (rc == SQLITE_ROW) {
+                     outcome.account = static_cast<AccountId>((*find)->Int(0));
+                 } else if (!create) {
+                     return Error{ErrorKind::NotFound, "no account has this custom id"};
+                 } else {
+                     auto insert = db.Prepare("INSERT INTO accounts(id, custom_id, created_at) VALUES(?, ?, ?)");
+                     if (!insert) return insert.error();
+                     // A clash of random ids is vanishingly rare; draw again if it happens.
+                     for (int attempt = 0;; ++attempt) {
+                         AccountId id = RandomU64() & 0x7fffffffffffffffULL;
+                         if (id == 0) continue;
+                         (*insert)->Reset().Bind(1, AsSql(id)).Bind(2, customId).Bind(3, NowSeconds());
+                         rc = (*insert)->Step();
+                         if (rc == SQLITE_DONE) {
+                             outcome = {id, true};
+                             break;
+                         }
+                         if (rc != SQLITE_CONSTRAINT_PRIMARYKEY || attempt > 8) return DbError(db, "cannot create account");
+                     }
+                 }
+                 auto session = db.Prepare("INSERT INTO sessions(ticket_hash, account, expires_at) VALUES(?, ?, ?)");
+                 if (!session) return session.error();
+                 (*session)->BindBlob(1, ticketHash.data(), ticketHash.size()).Bind(2, AsSql(outcome.account)).Bind(3, expiresAt);
+                 if (auto status = Run(db, **session, "cannot store session"); !status) return status;
+                 if (outcome.newlyCreated && metrics_ != nullptr) metrics_->CountAccountCreated();
+                 state->value = outcome;
+                 return Ok();
+             },
+             finish});
+}
+
+void SqliteStorage::SetDisplayName(AccountId account, std::string name, Completion<Done> done) {
+    auto outcome = Outcome(std::move(done));
+    auto state = outcome.first;
+    auto finish = outcome.second;
+    Enqueue({[state, account, name = std::move(name)](SqliteDb& db) -> Status {
+                 auto stmt = db.Prepare("UPDATE accounts SET display_name = ? WHERE id = ?");
+                 if (!stmt) return stmt.error();
+                 (*stmt)->Bind(1, name).Bind(2, AsSql(account));
+                 if (auto status = Run(db, **stmt, "cannot set display name"); !status) return status;
+                 if (db.Changes() == 0) return Error{ErrorKind::NotFound, "no such account"};
+                 state->value = Done{};
+                 return Ok();
+             },
+             finish});
+}
+
+void SqliteStorage::UpdateUserData(AccountId account, std::vector<UserDataChange> changes, Permission permission,
+                                   Completion<Done> done) {
+    auto outcome = Outcome(std::move(done));
+    auto state = outcome.first;
+    auto finish = outcome.second;
+    Enqueue({[this, state, account, changes = std::move(changes), permission](SqliteDb& db) -> Status {
+                 auto upsert = db.Prepare(
+                     "INSERT INTO user_data(account, key, value, public) VALUES(?, ?, ?, ?) "
+                     "ON CONFLICT(account, key) DO UPDATE SET value = excluded.value, public = excluded.public");
+                 auto remove = db.Prepare("DELETE FROM user_data WHERE account = ? AND key = ?");
+                 if (!upsert) return upsert.error();
+                 if (!remove) return remove.error();
+                 bool added = false;
+                 for (const UserDataChange& change : changes) {
+                     Statement& stmt = change.value ? **upsert : **remove;
+                     stmt.Reset().Bind(1, AsSql(account)).Bind(2, change.key);
+                     if (change.value) {
+                         stmt.Bind(3, *change.value).Bind(4, std::int64_t{permission == Permission::Public ? 1 : 0});
+                         added = true;
+                     }
+                     if (auto status = Run(db, stmt, "cannot write user data"); !status) return status;
+                 }
+                 if (added) {
+                     auto count = db.Prepare("SELECT COUNT(*) FROM user_data WHERE account = ?");
+                     if (!count) return count.error();
+                     (*count)->Bind(1, AsSql(account));
+                     if ((*count)->Step() != SQLITE_ROW) return DbError(db, "cannot count user data");
+                     if ((*count)->Int(0) > limits_.maxUserDataKeys)
+                         return Error{ErrorKind::Conflict, "an account holds at most " +
+                                                               std::to_string(limits_.maxUserDataKeys) + " user data keys"};
+                 }
+                 state->value = Done{};
+                 return Ok();
+             },
+             finish});
+}
+
+void SqliteStorage::UpdateStatistics(AccountId account, std::vector<std::pair<std::string, std::int64_t>> values,
+                                     Completion<std::vector<StatisticRecord>> done) {
+    auto outcome = Outcome(std::move(done));
+    auto state = outcome.first;
+    auto finish = outcome.second;
+    Enqueue({[this, state, account, values = std::move(values)](SqliteDb& db) -> Status {
+                 auto find = db.Prepare("SELECT value, sequence FROM statistics WHERE account = ? AND name = ?");
+                 auto upsert = db.Prepare(
+                     "INSERT INTO statistics(account, name, value, sequence) VALUES(?, ?, ?, ?) "
+                     "ON CONFLICT(account, name) DO UPDATE SET value = excluded.value, sequence = excluded.sequence");
+                 if (!find) return find.error();
+                 if (!upsert) return upsert.error();
+                 std::vector<StatisticRecord> records;
+                 for (const auto& [name, value] : values) {
+                     (*find)->Reset().Bind(1, AsSql(account)).Bind(2, name);
+                     int rc = (*find)->Step();
+                     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(db, "cannot read statistics");
+                     if (rc == SQLITE_ROW && (*find)->Int(0) == value) {
+                         records.push_back({account, name, value, (*find)->Int(1)});
+                         continue;
+                     }
+                     std::int64_t sequence = nextSequence_++;
+                     (*upsert)->Reset().Bind(1, AsSql(account)).Bind(2, name).Bind(3, value).Bind(4, sequence);
+                     if (auto status = Run(db, **upsert, "cannot write statistics"); !status) return status;
+                     records.push_back({account, name, value, sequence});
+                 }
+                 state->value = std::move(records);
+                 return Ok();
+             },
+             finish});
+}
+
+void SqliteStorage::RecordRewardedView(AccountId account, std::string viewId, std::int64_t createdAt,
+                                       Completion<Done> done) {
+    auto outcome = Outcome(std::move(done));
+    auto state = outcome.first;
+    auto finish = outcome.second;
+    Enqueue({[state, account, viewId = std::move(viewId), createdAt](SqliteDb& db) -> Status {
+                 auto stmt = db.Prepare("INSERT INTO rewarded_views(view_id, account, created_at) VALUES(?, ?, ?)");
+                 if (!stmt) return stmt.error();
+                 (*stmt)->Bind(1, viewId).Bind(2, AsSql(account)).Bind(3, createdAt);
+                 if (auto status = Run(db, **stmt, "cannot record advert view"); !status) return status;
+                 state->value = Done{};
+                 return Ok();
+             },
+             finish});
+}
+
+void SqliteStorage::CompleteRewardedView(AccountId account, std::string viewId, Completion<bool> done) {
+    auto outcome = Outcome(std::move(done));
+    auto state = outcome.first;
+    auto finish = outcome.second;
+    Enqueue({[state, account, viewId = std::move(viewId)](SqliteDb& db) -> Status {
+                 auto find = db.Prepare("SELECT account, granted FROM rewarded_views WHERE view_id = ?");
+                 if (!find) return find.error();
+                 (*find)->Bind(1, viewId);
+                 int rc = (*find)->Step();
+                 if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(db, "cannot read advert views");
+                 if (rc == SQLITE_DONE || static_cast<AccountId>((*find)->Int(0)) != account)
+                     return Error{ErrorKind::NotFound, "no such rewarded view for this account"};
+                 if ((*find)->Int(1) != 0) {
+                     state->value = false;
+                     return Ok();
+                 }
+                 auto grant = db.Prepare("UPDATE rewarded_views SET granted = 1 WHERE view_id = ?");
+                 if (!grant) return grant.error();
+                 (*grant)->Bind(1, viewId);
+                 if (auto status = Run(db, **grant, "cannot grant advert view"); !status) return status;
+                 state->value = true;
+                 return Ok();
+             },
+             finish});
+}
+
+void SqliteStorage::Enqueue(Job job) {
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(job));
+    }
+    queueReady_.notify_one();
+}
+
+void SqliteStorage::WriterLoop() {
+    std::deque<Job> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait_for(lock, std::chrono::seconds(kSessionSweepSeconds),
+                                 [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && stopping_) return;
+            while (!queue_.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(std::move(queue_.front()));
+                queue_.pop_front();
+            }
+        }
+        if (!batch.empty()) RunBatch(batch);
+        batch.clear();
+        DeleteExpiredSessions();
+    }
+}
+
+void SqliteStorage::RunBatch(std::deque<Job>& batch) {
+    auto started = std::chrono::steady_clock::now();
+    SqliteDb& db = *writerDb_;
+    std::vector<Status> outcomes;
+    outcomes.reserve(batch.size());
+    Status begun = db.Exec("BEGIN IMMEDIATE");
+    if (begun) {
+        for (Job& job : batch) {
+            db.Exec("SAVEPOINT job");
+            Status status = job.apply(db);
+            if (!status) db.Exec("ROLLBACK TO job");
+            db.Exec("RELEASE job");
+            outcomes.push_back(std::move(status));
+        }
+    }
+    db.ResetAll();
+    // Success is only reported once COMMIT (and with it the fsync of the log) has returned.
+    Status committed = begun ? db.Exec("COMMIT") : begun;
+    if (!committed) {
+        db.Exec("ROLLBACK");
+        if (metrics_ != nullptr) metrics_->CountCommitFailure();
+        for (Job& job : batch) job.finish(Error{ErrorKind::Internal, "storage commit failed: " + committed.error().message});
+        return;
+    }
+    if (metrics_ != nullptr)
+        metrics_->CountCommit(batch.size(),
+                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].finish(outcomes[i]);
+}
+
+void SqliteStorage::DeleteExpiredSessions() {
+    std::int64_t now = NowSeconds();
+    if (now - lastSessionSweep_ < kSessionSweepSeconds) return;
+    lastSessionSweep_ = now;
+    auto stmt = writerDb_->Prepare("DELETE FROM sessions WHERE expires_at <= ?");
+    if (!stmt) return;
+    (*stmt)->Bind(1, now);
+    (*stmt)->Step();
+    (*stmt)->Reset();
+}
+
+}  // namespace vantor::backend
