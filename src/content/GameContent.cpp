@@ -30,6 +30,8 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     if (auto error = content->arsenal_.Load(dataDir / ArsenalCatalog::kFileName)) return error;
     if (auto error = AvatarManager::Load(dataDir / AvatarManager::kFileName, content->avatars_)) return error;
     if (auto error = content->ranges_.Load(dataDir / RangeCatalog::kFileName)) return error;
+    if (auto error = AchievementManager::Load(dataDir / AchievementManager::kFileName, content->achievements_))
+        return error;
 
     Current() = std::move(content);
     return std::nullopt;

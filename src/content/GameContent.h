@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/RangeCatalog.h"
+#include "profile/AchievementManager.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
 #include "targets/ArrangementCatalog.h"
@@ -24,7 +25,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels, the arsenal, the avatars and the ranges from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges and the achievements from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -40,6 +41,8 @@ public:
     // Icon names and tints; the boot's AvatarManager loads the pictures.
     const std::vector<AvatarData>& avatars() const { return avatars_; }
     const RangeCatalog& ranges() const { return ranges_; }
+    // The achievements with their icon names; the menu's AchievementManager loads the icons.
+    const std::vector<AchievementData>& achievements() const { return achievements_; }
 
 private:
     GameContent() = default;
@@ -52,6 +55,7 @@ private:
     ArsenalCatalog arsenal_;
     std::vector<AvatarData> avatars_;
     RangeCatalog ranges_;
+    std::vector<AchievementData> achievements_;
 };
 
 }  // namespace vantor

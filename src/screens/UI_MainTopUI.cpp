@@ -32,8 +32,10 @@ void UI_MainTopUI::Refresh() {
     if (Text* rank = RankText.get()) rank->text("RANK <color=orange>" + std::to_string(profile.Rank()) + "</color>");
     if (Text* exp = expText.get()) exp->text(std::to_string(profile.exp() / 10) + " %");
     if (Slider* bar = Fillimage.get()) bar->value(static_cast<float>(profile.exp()) / 1000.0f);
-    if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) {
-        profile.ResetXp();
+    if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) profile.ResetXp();
+    // The panel opens for this refresh's rank-up and for any reward still waiting from an
+    // earlier one (the game was closed before the claim).
+    if (profile.rankUpRewards() > 0) {
         if (GameObject* panel = rankupUI.get()) panel->SetActive(true);
         if (RankUpLink* rankUp = RankUpLink::current()) rankUp->ShowRankUp();
     }
