@@ -5,6 +5,8 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/RenderSettings.h"
+#include "profile/AchievementManager.h"
+#include "screens/AchievementsPrefab.h"
 #include "screens/ComingSoonPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
@@ -43,15 +45,23 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     Transform* canvas = CreateCanvas("MenuCanvas");
     GameLevelManager* levels = GameContent::current() ? GameContent::current()->levels().manager() : nullptr;
 
+    // Kept for the process: the first menu makes it.
+    if (!AchievementManager::inter())
+        AchievementManager::Create(GameContent::current() ? GameContent::current()->achievements()
+                                                          : std::vector<AchievementData>{});
+
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
+    UI_AboutUI* achievements = BuildAchievementsScreen(canvas);
     BuildComingSoonScreens(canvas);
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
+    AttachAchievementMarker(achievements, tabs);
     for (const auto& tab : tabs->buttons)
         if (UI_ButtonTab* t = tab.get())
             if (auto* button = t->gameObject()->GetComponent<GUI_Button>()) ClickFeel(button);
 
     BuildTopBar(canvas, tabs);
+    BuildRankUpPanel(canvas);
     BuildTips(canvas);
 
     GameObject* managerObject = GameObject::Create("PanelsManager");

@@ -1,5 +1,6 @@
 #include "content/SceneTable.h"
 
+#include "content/AchievementsViewScene.h"
 #include "content/AimViewScene.h"
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
@@ -52,6 +53,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudview", SampleScene<BuildHudViewScene>);
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
+    scenes.Register("achievements", SampleScene<BuildAchievementsViewScene>);
+    scenes.Register("rankup", SampleScene<BuildRankUpViewScene>);
 }
 
 }  // namespace vantor

@@ -55,7 +55,8 @@ std::vector<AchievementData> Read(const DataField& root) {
 
 AchievementManager* AchievementManager::inter() { return _inter.get(); }
 
-AchievementManager* AchievementManager::Create(std::vector<AchievementData> list) {
+AchievementManager* AchievementManager::Create(std::vector<AchievementData> list,
+                                               std::unique_ptr<PreferenceStore> store) {
     World& world = Engine::current().world();
     if (AchievementManager* old = _inter.get()) world.Destroy(old->gameObject());
     GameObject* go = world.CreateGameObject("AchievementManager");
@@ -65,6 +66,7 @@ AchievementManager* AchievementManager::Create(std::vector<AchievementData> list
     for (AchievementData& a : list)
         if (!a.icon && !a.iconName.empty()) a.icon = resources.Load<Sprite>(a.iconName);
     manager->AchievementList = std::move(list);
+    manager->store_ = std::move(store);
     _inter = manager;
     return manager;
 }
@@ -74,11 +76,13 @@ const AchievementData* AchievementManager::Achievement(int N) const {
     return &AchievementList[static_cast<std::size_t>(N)];
 }
 
+PreferenceStore& AchievementManager::prefs() const { return store_ ? *store_ : engine().prefs(); }
+
 std::string AchievementManager::TierKey(int N) { return "Achieve_" + std::to_string(N); }
 std::string AchievementManager::ClaimKey(int N) { return "Achieve_" + std::to_string(N) + "_pos"; }
 
-int AchievementManager::Tier(int N) const { return engine().prefs().GetInt(TierKey(N), 0); }
-bool AchievementManager::ClaimFlag(int N) const { return engine().prefs().GetInt(ClaimKey(N), 0) == 1; }
+int AchievementManager::Tier(int N) const { return prefs().GetInt(TierKey(N), 0); }
+bool AchievementManager::ClaimFlag(int N) const { return prefs().GetInt(ClaimKey(N), 0) == 1; }
 
 int AchievementManager::CurrentTier(int N) const {
     const AchievementData* a = Achievement(N);
@@ -128,7 +132,7 @@ bool AchievementManager::Evaluate(int N) {
     const std::optional<int> c = Counter(Achievement(N)->status);
     if (!c) return false;
     if (*c < CurrentTarget(N)) return false;
-    engine().prefs().SetInt(ClaimKey(N), 1);
+    prefs().SetInt(ClaimKey(N), 1);
     return true;
 }
 
@@ -148,11 +152,11 @@ std::optional<AchievementManager::Claimed> AchievementManager::Claim(int N) {
     PlayerDataManager& profile = PlayerDataManager::inter();
     // The flag goes first: should the game die half-way, the reward is lost rather than
     // paid twice.
-    PreferenceStore& prefs = engine().prefs();
-    prefs.SetInt(ClaimKey(N), 0);
+    PreferenceStore& store = prefs();
+    store.SetInt(ClaimKey(N), 0);
     const int t = CurrentTier(N);
     claimed.completed = t + 1 >= static_cast<int>(Achievement(N)->TargetCount.size());
-    prefs.SetInt(TierKey(N), claimed.completed ? kCompletedTier : t + 1);
+    store.SetInt(TierKey(N), claimed.completed ? kCompletedTier : t + 1);
     profile.gold(SaturatingAdd(profile.gold(), claimed.coins));
     profile.exp(SaturatingAdd(profile.exp(), claimed.xp));
     return claimed;

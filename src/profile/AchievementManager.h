@@ -13,6 +13,7 @@
 // The manager is made once, in the menu, and kept across scene loads. Counters come from
 // the profile (PlayerDataManager::inter()). Thread: main thread only.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "profile/AchievementData.h"
 
 namespace vantor {
@@ -35,8 +37,9 @@ public:
     // The manager of this run, or nullptr before the menu made one.
     static AchievementManager* inter();
     // Makes the manager (kept across scene loads) with `list`, icons loaded; a manager made
-    // before is replaced.
-    static AchievementManager* Create(std::vector<AchievementData> list);
+    // before is replaced. The tiers live in `store` when given (sample scenes keep theirs
+    // apart from the player's), else in the engine's preference store.
+    static AchievementManager* Create(std::vector<AchievementData> list, std::unique_ptr<PreferenceStore> store = nullptr);
 
     int count() const { return static_cast<int>(AchievementList.size()); }
     // Null for a number outside the list.
@@ -84,7 +87,10 @@ public:
                                             std::vector<AchievementData>& out);
 
 private:
+    PreferenceStore& prefs() const;
+
     static inline Handle<AchievementManager> _inter;
+    std::unique_ptr<PreferenceStore> store_;
 };
 
 }  // namespace vantor

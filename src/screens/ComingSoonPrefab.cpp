@@ -37,7 +37,6 @@ struct TabInfo {
     const char* icon;
 };
 constexpr TabInfo kComingSoonTabs[] = {
-    {UIType::About, "ComingSoon_About", "Awards", "UI/star"},
     {UIType::Battle, "ComingSoon_Battle", "Battle", "UI/Tab/battle"},
     {UIType::Arsenal, "ComingSoon_Arsenal", "Arsenal", "UI/Tab/arsenal"},
     {UIType::Store, "ComingSoon_Store", "Store", "UI/Tab/store"},

@@ -27,12 +27,13 @@ void UI_MainTopUI::Start() {
 
 void UI_MainTopUI::Refresh() {
     PlayerDataManager& profile = PlayerDataManager::inter();
+    // The rank rule first, so the bar behind the rank-up panel already shows the new rank.
+    if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) profile.ResetXp();
     if (Text* name = AvatarName.get(); name && name->text() != profile.ProfileName()) name->text(profile.ProfileName());
     if (Text* gold = goldText.get()) gold->text(std::to_string(profile.gold()));
     if (Text* rank = RankText.get()) rank->text("RANK <color=orange>" + std::to_string(profile.Rank()) + "</color>");
     if (Text* exp = expText.get()) exp->text(std::to_string(profile.exp() / 10) + " %");
     if (Slider* bar = Fillimage.get()) bar->value(static_cast<float>(profile.exp()) / 1000.0f);
-    if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) profile.ResetXp();
     // The panel opens for this refresh's rank-up and for any reward still waiting from an
     // earlier one (the game was closed before the claim).
     if (profile.rankUpRewards() > 0) {

@@ -150,7 +150,7 @@ TEST_F(MainMenu, EachOtherTabShowsItsComingSoonPanelAndTheLevelsTabComesBack) {
         const char* tab;
         const char* screen;
     };
-    const Case cases[] = {{"TabBar/Tab_About", "ComingSoon_About"},
+    const Case cases[] = {{"TabBar/Tab_About", "Achievements"},
                           {"TabBar/Tab_Battle", "ComingSoon_Battle"},
                           {"TabBar/Tab_Arsenal", "ComingSoon_Arsenal"},
                           {"TabBar/Tab_Store", "ComingSoon_Store"},
