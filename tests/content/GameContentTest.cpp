@@ -142,6 +142,9 @@ TEST_F(ContentTest, ADamagedFileIsRefusedByNameAndFieldAndTheLastGoodContentStay
          "arsenal.json: guns[0].bullet: "},
         {"a range of no known layer", "ranges.json", [](Json& d) { d["ranges"][0]["layers"][0]["kind"] = "volcano"; },
          "ranges.json: ranges[0].layers[0].kind: "},
+        {"an achievement whose targets fall", "achievements.json",
+         [](Json& d) { d["achievements"][1]["TargetCount"] = {5, 1}; }, "achievements.json: achievements[1].TargetCount[1]: "},
+        {"a missing achievements file", "achievements.json", nullptr, "achievements.json: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
