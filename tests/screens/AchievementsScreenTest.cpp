@@ -193,6 +193,46 @@ TEST_F(AchievementsScreen, TheListScrollsOnlyAsFarAsItsRows) {
     EXPECT_FALSE(few->emptyNotice->activeSelf());
 }
 
+TEST_F(AchievementsScreen, AFingerDragScrollsTheListAndItStopsAtItsLastRow) {
+    engine->screen().SetResolution(540, 960, false);
+    std::vector<AchievementData> list;
+    for (int i = 0; i < 12; ++i) list.push_back(Ladder(AchievementType::Hits, {100 + i}));
+    UI_AboutUI* about = Screen(list);
+    Transform* rows = about->Root.get();
+    const float end = about->dragPanel->maxZ;
+    ASSERT_GT(end, 0);
+    EXPECT_FLOAT_EQ(rows->localPosition().y, 0);
+    // Upwards, in screen points (origin bottom-left), starting over a row's claim button.
+    const Vector2 start{444, 560};
+    engine->input().QueuePointerDown(start);
+    Frames(1);
+    for (int step = 1; step <= 8; ++step) {
+        engine->input().QueuePointerMove(start + Vector2{0, 12.0f * static_cast<float>(step)});
+        Frames(1);
+    }
+    engine->input().QueuePointerUp(start + Vector2{0, 96});
+    Frames(2);
+    const float moved = rows->localPosition().y;
+    EXPECT_GT(moved, 0) << "the content follows the finger up";
+    Frames(60);
+    EXPECT_GT(rows->localPosition().y, moved) << "and glides on";
+    EXPECT_LE(rows->localPosition().y, end);
+
+    // A long fling ends at the last row, never past it.
+    for (int fling = 0; fling < 4; ++fling) {
+        engine->input().QueuePointerDown({270, 300});
+        Frames(1);
+        for (int step = 1; step <= 6; ++step) {
+            engine->input().QueuePointerMove({270, 300.0f + 80.0f * static_cast<float>(step)});
+            Frames(1);
+        }
+        engine->input().QueuePointerUp({270, 780});
+        Frames(90);
+    }
+    EXPECT_NEAR(rows->localPosition().y, end, 1.0f);
+    EXPECT_FLOAT_EQ(rows->localPosition().x, 0);
+}
+
 TEST_F(AchievementsScreen, TheMarkerShowsWhileSomethingIsClaimableAndTheRewardPageOpensOnce) {
     GameObject* tutorialObject = GameObject::Create("Tutorial");
     auto* tutorial = tutorialObject->AddComponent<UI_TutorialPanel>();
