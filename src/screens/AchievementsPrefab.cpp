@@ -16,7 +16,9 @@
 #include "screens/UI_AchievementList.h"
 #include "screens/UI_RankUP.h"
 #include "screens/achievementAnim.h"
+#include "screens/widgets/GUI_Alpha.h"
 #include "screens/widgets/GUI_Button.h"
+#include "screens/widgets/GUI_ButtonPlaySound.h"
 #include "screens/widgets/GUI_DragPanel.h"
 #include "screens/widgets/UI_ButtonTabGroup.h"
 #include "screens/widgets/UiKit.h"
@@ -61,6 +63,7 @@ GameObject* BuildRow(Transform* parent) {
     GameObject* go = rowBox->gameObject();
     auto* row = go->AddComponent<UI_AchievementList>();
     go->AddComponent<achievementAnim>();
+    go->AddComponent<GUI_Alpha>();  // a finished achievement's row fades back
 
     // The gold rim of a row that can be claimed, behind everything else.
     RectTransform* glow = Fill("ReadyToClaim", rowBox->transform(), -10);
@@ -213,6 +216,7 @@ GameObject* BuildRankUpPanel(Transform* canvas) {
                                    "UI/Button/button_green", [rankUp](GameObject*) { rankUp->claim(); });
     AddRewardPulse(claim->gameObject());
     rankUp->claimAnimator = claim->GetComponent<Animator>();
+    claim->gameObject()->AddComponent<GUI_ButtonPlaySound>()->audioClip = resources.Load<AudioClip>("Sound/coin");
     return modal.root;
 }
 

@@ -11,6 +11,7 @@
 #include "screens/UI_AboutUI.h"
 #include "screens/UI_MainTopUI.h"
 #include "screens/achievementAnim.h"
+#include "screens/widgets/GUI_Alpha.h"
 #include "screens/widgets/GUI_Button.h"
 
 namespace vantor {
@@ -109,6 +110,8 @@ void UI_AchievementList::BuyButton_OnClick(GameObject*) {
     if (!claimed->completed) {
         Set(Number);
         if (auto* flip = GetComponent<achievementAnim>()) flip->Refresh();
+    } else if (auto* fade = GetComponent<GUI_Alpha>()) {
+        fade->alpha(kCompletedAlpha);
     }
     if (UI_MainTopUI* top = UI_MainTopUI::instance.get()) top->Refresh();
     if (Handle<UI_AboutUI> about = UI_AboutUI::instance()) about->RefreshCounter();

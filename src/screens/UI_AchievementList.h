@@ -20,6 +20,8 @@ class UI_AchievementList final : public Component {
 public:
     // The claim button's animator parameter: set while there is something to claim.
     static constexpr const char* kPlayParameter = "play";
+    // How far the row of an achievement claimed to its end fades (through its GUI_Alpha).
+    static constexpr float kCompletedAlpha = 0.6f;
 
     Handle<Text> achievementtext;
     Handle<Text> ValueText;

@@ -26,6 +26,7 @@
 #include "screens/UI_RankUP.h"
 #include "screens/UI_TutorialPanel.h"
 #include "screens/achievementAnim.h"
+#include "screens/widgets/GUI_Alpha.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_DragPanel.h"
 #include "screens/widgets/UiKit.h"
@@ -170,6 +171,9 @@ TEST_F(AchievementsScreen, ClaimableRowsComeFirstAndCompletedOnesAreLeftOut) {
     EXPECT_FALSE(gold->BuyButton->gameObject()->activeSelf());
     EXPECT_TRUE(gold->Choosebutton->gameObject()->activeSelf());
     EXPECT_FALSE(gold->Choosebutton->interactable());
+    EXPECT_FLOAT_EQ(gold->GetComponent<GUI_Alpha>()->alpha(), UI_AchievementList::kCompletedAlpha) << "faded back";
+    EXPECT_FLOAT_EQ(gold->achievementtext->color().a, UI_AchievementList::kCompletedAlpha);
+    EXPECT_FLOAT_EQ(about->rows()[0]->GetComponent<GUI_Alpha>()->alpha(), 1) << "the others stay";
     about->RefreshList();
     Frames(1);
     EXPECT_EQ(Listed(about), (std::vector<int>{3, 0, 2}));
