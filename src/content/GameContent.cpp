@@ -30,6 +30,9 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     if (auto error = content->arsenal_.Load(dataDir / ArsenalCatalog::kFileName)) return error;
     if (auto error = AvatarManager::Load(dataDir / AvatarManager::kFileName, content->avatars_)) return error;
     if (auto error = content->ranges_.Load(dataDir / RangeCatalog::kFileName)) return error;
+    if (auto error = FortuneWheelPrizes::Load(dataDir / FortuneWheelPrizes::kFileName, content->wheel_)) return error;
+    if (auto error = content->stages_.Load(dataDir / StageCatalog::kFileName)) return error;
+    if (auto error = content->store_.Load(dataDir / StoreCatalog::kFileName)) return error;
     if (auto error = AchievementManager::Load(dataDir / AchievementManager::kFileName, content->achievements_))
         return error;
 

@@ -15,17 +15,20 @@
 
 #include "content/RangeCatalog.h"
 #include "profile/AchievementManager.h"
+#include "profile/FortuneWheelPrizes.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
+#include "screens/StoreCatalog.h"
 #include "targets/ArrangementCatalog.h"
 #include "targets/LevelCatalog.h"
+#include "targets/StageCatalog.h"
 #include "targets/TargetCatalog.h"
 
 namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges and the achievements from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges, the store and the achievements from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -41,6 +44,12 @@ public:
     // Icon names and tints; the boot's AvatarManager loads the pictures.
     const std::vector<AvatarData>& avatars() const { return avatars_; }
     const RangeCatalog& ranges() const { return ranges_; }
+    // The fortune wheel's prizes and free-turn interval.
+    const FortuneWheelPrizes& wheel() const { return wheel_; }
+    // The battle ladder, icon names only; the lobby loads the pictures.
+    const StageCatalog& stages() const { return stages_; }
+    // The coin store's booster packs.
+    const StoreCatalog& store() const { return store_; }
     // The achievements with their icon names; the menu's AchievementManager loads the icons.
     const std::vector<AchievementData>& achievements() const { return achievements_; }
 
@@ -55,6 +64,9 @@ private:
     ArsenalCatalog arsenal_;
     std::vector<AvatarData> avatars_;
     RangeCatalog ranges_;
+    FortuneWheelPrizes wheel_;
+    StageCatalog stages_;
+    StoreCatalog store_;
     std::vector<AchievementData> achievements_;
 };
 

@@ -7,10 +7,14 @@
 #include "platform/core/RenderSettings.h"
 #include "profile/AchievementManager.h"
 #include "screens/AchievementsPrefab.h"
-#include "screens/ComingSoonPrefab.h"
+#include "screens/BattleLobbyPrefab.h"
+#include "screens/ArsenalPrefab.h"
+#include "screens/FortuneWheelPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
 #include "screens/PanelsManager.h"
+#include "screens/SettingsPanelPrefab.h"
+#include "screens/StorePrefab.h"
 #include "screens/TopBarPrefab.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/TabBarPrefab.h"
@@ -43,17 +47,24 @@ void BuildBackdrop() {
 void BuildMainMenuScene(Engine& engine, const Scene&) {
     BuildBackdrop();
     Transform* canvas = CreateCanvas("MenuCanvas");
-    GameLevelManager* levels = GameContent::current() ? GameContent::current()->levels().manager() : nullptr;
+    const GameContent* content = GameContent::current();
+    GameLevelManager* levels = content ? content->levels().manager() : nullptr;
 
     // Kept for the process: the first menu makes it.
     if (!AchievementManager::inter())
-        AchievementManager::Create(GameContent::current() ? GameContent::current()->achievements()
-                                                          : std::vector<AchievementData>{});
+        AchievementManager::Create(content ? content->achievements() : std::vector<AchievementData>{});
 
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
+    // The daily reward rides on the level select; its wheel window opens over the whole menu.
+    if (GameObject* levelSelect = GameObject::Find("LevelSelect"))
+        BuildDailyReward(levelSelect->transform(), canvas,
+                         content ? content->wheel() : FortuneWheelPrizes());
     UI_AboutUI* achievements = BuildAchievementsScreen(canvas);
-    BuildComingSoonScreens(canvas);
+    UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
+                                 : nullptr;
+    UI_ArsenalManagerUI* arsenal = BuildArsenalScreen(content ? &content->arsenal() : nullptr);
+    UI_StoreManagerUI* store = BuildStoreScreen(canvas, content ? &content->store() : nullptr);
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
     AttachAchievementMarker(achievements, tabs);
     for (const auto& tab : tabs->buttons)
@@ -62,7 +73,9 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
 
     BuildTopBar(canvas, tabs);
     BuildRankUpPanel(canvas);
+    BuildPurchaseConfirm(canvas, arsenal, store);
     BuildTips(canvas);
+    BuildBattleOverlays(canvas, lobby);
 
     GameObject* managerObject = GameObject::Create("PanelsManager");
     managerObject->SetActive(false);

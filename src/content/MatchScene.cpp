@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 #include "screens/GameHudPrefab.h"
 #include "screens/ResultScreensPrefab.h"
+#include "screens/UI_ArsenalManagerUI.h"
 #include "shooting/ArsenalCatalog.h"
 #include "shooting/ShooterPrefab.h"
 
@@ -21,15 +22,15 @@ void EquipStoredChoice() {
     if (!content) return;
     const ArsenalCatalog& arsenal = content->arsenal();
     PreferenceStore& prefs = Engine::current().prefs();
-    auto pick = [&](const char* key, GameObject* (ArsenalCatalog::*asset)(int) const) {
-        GameObject* chosen = (arsenal.*asset)(prefs.GetInt(key, 0));
+    auto pick = [&](int kind, GameObject* (ArsenalCatalog::*asset)(int) const) {
+        GameObject* chosen = (arsenal.*asset)(prefs.GetInt(UI_ArsenalManagerUI::kChooseKeys[kind], 0));
         return chosen ? chosen : (arsenal.*asset)(0);
     };
-    if (!GameController::selectedGun) GameController::selectedGun = pick("PlayerChooseGunID", &ArsenalCatalog::GunAsset);
+    if (!GameController::selectedGun) GameController::selectedGun = pick(ItemData::kGun, &ArsenalCatalog::GunAsset);
     if (!GameController::selectedRedDot)
-        GameController::selectedRedDot = pick("PlayerChooseSnipeMirrorID", &ArsenalCatalog::RedDotAsset);
+        GameController::selectedRedDot = pick(ItemData::kRedDot, &ArsenalCatalog::RedDotAsset);
     if (!GameController::selectedBullet)
-        GameController::selectedBullet = pick("PlayerChooseBulletID", &ArsenalCatalog::BulletAsset);
+        GameController::selectedBullet = pick(ItemData::kBullet, &ArsenalCatalog::BulletAsset);
 }
 
 }  // namespace

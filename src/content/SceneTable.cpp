@@ -5,12 +5,15 @@
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
 #include "content/BackKeyAction.h"
+#include "content/FortuneWheelScene.h"
 #include "content/HudViewScene.h"
 #include "content/InitController.h"
+#include "content/LobbyViewScenes.h"
 #include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
 #include "content/ResultsViewScene.h"
 #include "content/ScrollListScene.h"
+#include "content/ShopTabScenes.h"
 #include "content/ShowcaseScene.h"
 #include "content/StorageNotice.h"
 #include "content/TabBarSampleScene.h"
@@ -53,6 +56,10 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudview", SampleScene<BuildHudViewScene>);
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
+    for (const char* name : {"wheel", "wheelspin"}) scenes.Register(name, BuildFortuneWheelScene);
+    for (const char* name : {"lobbyview", "matchingview", "settingsview"}) scenes.Register(name, BuildLobbyViewScene);
+    scenes.Register("arsenaltab", BuildArsenalTabScene);
+    scenes.Register("storetab", BuildStoreTabScene);
     scenes.Register("achievements", SampleScene<BuildAchievementsViewScene>);
     scenes.Register("rankup", SampleScene<BuildRankUpViewScene>);
 }

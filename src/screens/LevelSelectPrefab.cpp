@@ -194,8 +194,10 @@ void BuildLevelSelect(Transform* canvas, GameLevelManager* manager) {
             if (auto* grid = first->gameObject()->GetComponent<GridLayoutGroup>()) spacing = grid->spacing();
         return BuildChapterPage(list->levelGroupRoot.get(), groupID, spacing);
     };
-    RectTransform* marker = Box("LastOpenMarker", area->transform(), {0.5f, 0.5f}, kIconSize + Vector2{36, 36}, {0, 0});
-    Image* ring = SkinImage(marker->gameObject(), ButtonSprite("UI/Button/button_green"), kChapterGold);
+    // A gold frame just outside the icon, thin enough to leave the icon's own rounded face whole.
+    RectTransform* marker = Box("LastOpenMarker", area->transform(), {0.5f, 0.5f}, kIconSize + Vector2{44, 44}, {0, 0});
+    Image* ring = SkinImage(marker->gameObject(), PanelSprite("UI/Panel/panel"), kChapterGold);
+    ring->pixelsPerUnitMultiplier(0.5f);
     ring->fillCenter(false);
     ring->raycastTarget(false);
     marker->gameObject()->AddComponent<levelAnimation>();

@@ -4,7 +4,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/ComingSoonPrefab.h"
 #include "screens/MenuLayout.h"
 #include "screens/PanelsManager.h"
 #include "screens/UI_GameLevelInfo.h"
@@ -41,16 +40,6 @@ GameObject* BuildLevelInfo(Transform* canvas) {
                                   "UI/Button/button_green", nullptr);
     MenuButton("CloseButton", modal.panel, {1, 1}, {120, 120}, {-12, -12}, "X", "UI/Button/button_red",
                [root = modal.root](GameObject*) { root->SetActive(false); });
-    return modal.root;
-}
-
-
-GameObject* BuildSettingsPanel(Transform* canvas) {
-    Modal modal = BuildModal("SettingsPanel", canvas, {840, 888}, "Settings");
-    ComingSoonBody(modal.panel, "UI/Tab/settings", "Settings", 168);
-    MenuButton("CloseButton", modal.panel, {0.5f, 0}, {408, 144}, {0, 72}, "OK", "UI/Button/button_green",
-               [root = modal.root](GameObject*) { root->SetActive(false); });
-    modal.root->SetActive(false);
     return modal.root;
 }
 

@@ -15,13 +15,7 @@ namespace vantor {
 
 void UI_MainTopUI::Start() {
     instance = this;
-    const PlayerDataManager& profile = PlayerDataManager::inter();
-    if (const AvatarManager* avatars = AvatarManager::inter())
-        if (const AvatarData* avatar = avatars->Avatar(profile.ProfileId()); avatar && Avatarimg) {
-            Avatarimg->sprite(avatar->icon);
-            Avatarimg->color(avatar->value);
-        }
-    if (Text* name = AvatarName.get()) name->text(profile.ProfileName());
+    if (Text* name = AvatarName.get()) name->text(PlayerDataManager::inter().ProfileName());
     Refresh();
 }
 
@@ -29,6 +23,12 @@ void UI_MainTopUI::Refresh() {
     PlayerDataManager& profile = PlayerDataManager::inter();
     // The rank rule first, so the bar behind the rank-up panel already shows the new rank.
     if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) profile.ResetXp();
+    // The settings panel changes the avatar as well as the name.
+    if (const AvatarManager* avatars = AvatarManager::inter())
+        if (const AvatarData* avatar = avatars->Avatar(profile.ProfileId()); avatar && Avatarimg) {
+            Avatarimg->sprite(avatar->icon);
+            Avatarimg->color(avatar->value);
+        }
     if (Text* name = AvatarName.get(); name && name->text() != profile.ProfileName()) name->text(profile.ProfileName());
     if (Text* gold = goldText.get()) gold->text(std::to_string(profile.gold()));
     if (Text* rank = RankText.get()) rank->text("RANK <color=orange>" + std::to_string(profile.Rank()) + "</color>");

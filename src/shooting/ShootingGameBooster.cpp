@@ -1,6 +1,8 @@
 #include "shooting/ShootingGameBooster.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/Engine.h"
 
@@ -29,7 +31,9 @@ void ShootingGameBooster::Save() {
 }
 
 void ShootingGameBooster::ChangeCount(int changeValue) {
-    m_count = std::max(0, m_count + changeValue);
+    // Stored counts can be edited: add in 64 bits and keep the result a count an int holds.
+    const std::int64_t sum = static_cast<std::int64_t>(m_count) + changeValue;
+    m_count = static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
     Save();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataManager.h"
+#include "screens/UI_PurchaseConfirm.h"
 #include "screens/UI_GameLevelListUI.h"
 #include "screens/UI_GameLevel_LevelIcon.h"
 #include "targets/GameLevel.h"
@@ -145,15 +146,29 @@ TEST_F(MainMenu, TheBackKeyWithNothingOpenAsksBeforeQuittingAndNoKeepsTheGame) {
     EXPECT_TRUE(engine.application().quitRequested);
 }
 
-TEST_F(MainMenu, EachOtherTabShowsItsComingSoonPanelAndTheLevelsTabComesBack) {
+TEST_F(MainMenu, TheBackKeyClosesAnOpenPurchaseConfirmationWithoutAskingToQuit) {
+    UI_PurchaseConfirm* confirm = UI_PurchaseConfirm::instance().get();
+    ASSERT_NE(confirm, nullptr);
+    bool bought = false;
+    confirm->Open(nullptr, "Purchase", [&] { bought = true; });
+    Frames(2);
+    ASSERT_TRUE(confirm->isOpen());
+    engine.input().QueueBackKey();
+    Frames(12);
+    EXPECT_FALSE(confirm->isOpen());
+    EXPECT_FALSE(bought) << "backing out buys nothing";
+    EXPECT_EQ(Active(engine, "ExitPanel"), nullptr) << "the exit notice stays down behind a closed panel";
+}
+
+TEST_F(MainMenu, EachOtherTabShowsItsScreenAndTheLevelsTabComesBack) {
     struct Case {
         const char* tab;
         const char* screen;
     };
     const Case cases[] = {{"TabBar/Tab_About", "Achievements"},
-                          {"TabBar/Tab_Battle", "ComingSoon_Battle"},
-                          {"TabBar/Tab_Arsenal", "ComingSoon_Arsenal"},
-                          {"TabBar/Tab_Store", "ComingSoon_Store"},
+                          {"TabBar/Tab_Battle", "BattleLobby"},
+                          {"TabBar/Tab_Arsenal", "ArsenalScreen"},
+                          {"TabBar/Tab_Store", "StoreScreen"},
                           {"TabBar/Tab_GameLevel", "LevelSelect"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
@@ -161,15 +176,10 @@ TEST_F(MainMenu, EachOtherTabShowsItsComingSoonPanelAndTheLevelsTabComesBack) {
         Frames(10);
         for (const Case& other : cases)
             EXPECT_EQ(Active(engine, other.screen) != nullptr, &other == &c) << other.screen;
-        if (std::string_view(c.screen).starts_with("ComingSoon")) {
-            GameObject* text = Find(std::string(c.screen) + "/Panel/ComingSoon/Text");
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->GetComponent<Text>()->text(), "Coming soon");
-        }
     }
 }
 
-TEST_F(MainMenu, SettingsOpensAComingSoonPanelThatTheBackKeyCloses) {
+TEST_F(MainMenu, SettingsOpensItsPanelAndTheBackKeyClosesIt) {
     TapObject(Find("TopBar/SettingsButton"));
     ASSERT_NE(Active(engine, "SettingsPanel"), nullptr);
     engine.input().QueueBackKey();

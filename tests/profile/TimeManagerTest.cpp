@@ -31,6 +31,7 @@ TEST_F(DayClock, ANewDayIsTwentyFourHoursSinceTheLastOpening) {
     const Case cases[] = {
         {"first opening", std::nullopt, false},
         {"23 hours ago", TimeManager::Format(kNow - 23 * kHour), false},
+        {"a tick short of a day", TimeManager::Format(kNow - 24 * kHour + 1), false},
         {"exactly a day ago", TimeManager::Format(kNow - 24 * kHour), true},
         {"three days ago", TimeManager::Format(kNow - 72 * kHour), true},
         {"clock moved back", TimeManager::Format(kNow + 30 * kHour), false},

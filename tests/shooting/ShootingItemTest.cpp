@@ -2,6 +2,8 @@
 // what they read back from the preference store, and that a paid-for change is flushed.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 
@@ -162,7 +164,10 @@ TEST(ShootingGameBooster, EachTypeKeepsItsCountUnderItsOwnKey) {
 TEST(ShootingGameBooster, ChangeCountNeverGoesBelowZeroAndSavesAtOnce) {
     const struct {
         int start, change, after;
-    } cases[] = {{0, -1, 0}, {2, -1, 1}, {1, -5, 0}, {0, 3, 3}, {5, 0, 5}, {3, 10, 13}};
+    } cases[] = {{0, -1, 0}, {2, -1, 1}, {1, -5, 0}, {0, 3, 3}, {5, 0, 5}, {3, 10, 13},
+                 // A count edited up to the top of the range stays there instead of wrapping.
+                 {std::numeric_limits<int>::max() - 1, 3, std::numeric_limits<int>::max()},
+                 {-7, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.change));
         RecordingEngine recording;

@@ -36,6 +36,8 @@ Text* PlainLabel(const char* name, Transform* parent, std::string text, int size
 }  // namespace
 
 std::shared_ptr<Sprite> SlicedSprite(const char* path, Vector4 border) {
+    // No path (a literal nullptr picks the path overloads) is no picture, like missing art.
+    if (!path) return nullptr;
     auto texture = Engine::current().resources().Load<Texture>(path);
     if (!texture) return nullptr;
     return std::make_shared<Sprite>(texture->name(), texture,
