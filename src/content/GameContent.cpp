@@ -33,6 +33,8 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     if (auto error = FortuneWheelPrizes::Load(dataDir / FortuneWheelPrizes::kFileName, content->wheel_)) return error;
     if (auto error = content->stages_.Load(dataDir / StageCatalog::kFileName)) return error;
     if (auto error = content->store_.Load(dataDir / StoreCatalog::kFileName)) return error;
+    if (auto error = AchievementManager::Load(dataDir / AchievementManager::kFileName, content->achievements_))
+        return error;
 
     Current() = std::move(content);
     return std::nullopt;

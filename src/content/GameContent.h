@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/RangeCatalog.h"
+#include "profile/AchievementManager.h"
 #include "profile/FortuneWheelPrizes.h"
 #include "shooting/ArsenalCatalog.h"
 #include "screens/AvatarManager.h"
@@ -27,7 +28,7 @@ namespace vantor {
 
 class GameContent {
 public:
-    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges and the store from `dataDir`. On the first
+    // Reads targets, arrangements, levels, the arsenal, the avatars, the ranges, the store and the achievements from `dataDir`. On the first
     // problem returns its message, naming the file and the field ("levels.json:
     // groups[0].levels[2].starScores: ..."), and leaves what was current before in place.
     static std::optional<std::string> Load(const std::filesystem::path& dataDir);
@@ -49,6 +50,8 @@ public:
     const StageCatalog& stages() const { return stages_; }
     // The coin store's booster packs.
     const StoreCatalog& store() const { return store_; }
+    // The achievements with their icon names; the menu's AchievementManager loads the icons.
+    const std::vector<AchievementData>& achievements() const { return achievements_; }
 
 private:
     GameContent() = default;
@@ -64,6 +67,7 @@ private:
     FortuneWheelPrizes wheel_;
     StageCatalog stages_;
     StoreCatalog store_;
+    std::vector<AchievementData> achievements_;
 };
 
 }  // namespace vantor

@@ -5,9 +5,10 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/core/RenderSettings.h"
+#include "profile/AchievementManager.h"
+#include "screens/AchievementsPrefab.h"
 #include "screens/BattleLobbyPrefab.h"
 #include "screens/ArsenalPrefab.h"
-#include "screens/ComingSoonPrefab.h"
 #include "screens/FortuneWheelPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
@@ -49,23 +50,29 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     const GameContent* content = GameContent::current();
     GameLevelManager* levels = content ? content->levels().manager() : nullptr;
 
+    // Kept for the process: the first menu makes it.
+    if (!AchievementManager::inter())
+        AchievementManager::Create(content ? content->achievements() : std::vector<AchievementData>{});
+
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
     // The daily reward rides on the level select; its wheel window opens over the whole menu.
     if (GameObject* levelSelect = GameObject::Find("LevelSelect"))
         BuildDailyReward(levelSelect->transform(), canvas,
                          content ? content->wheel() : FortuneWheelPrizes());
-    BuildComingSoonScreens(canvas);
+    UI_AboutUI* achievements = BuildAchievementsScreen(canvas);
     UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
                                  : nullptr;
     UI_ArsenalManagerUI* arsenal = BuildArsenalScreen(content ? &content->arsenal() : nullptr);
     UI_StoreManagerUI* store = BuildStoreScreen(canvas, content ? &content->store() : nullptr);
     UI_ButtonTabGroup* tabs = BuildTabBar(canvas);
+    AttachAchievementMarker(achievements, tabs);
     for (const auto& tab : tabs->buttons)
         if (UI_ButtonTab* t = tab.get())
             if (auto* button = t->gameObject()->GetComponent<GUI_Button>()) ClickFeel(button);
 
     BuildTopBar(canvas, tabs);
+    BuildRankUpPanel(canvas);
     BuildPurchaseConfirm(canvas, arsenal, store);
     BuildTips(canvas);
     BuildBattleOverlays(canvas, lobby);

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -26,6 +28,7 @@ constexpr std::string_view kHitsComplete = "Totalhitscomplete";
 constexpr std::string_view kGoldComplete = "Totalgoldcomplete";
 constexpr std::string_view kProfileId = "ProfileID";
 constexpr std::string_view kProfileName = "ProfileName";
+constexpr std::string_view kRankUpRewards = "RankUpRewards";
 
 // A new player starts with some coins to spend and a placeholder name.
 constexpr int kGoldWhenMissing = 1000;
@@ -66,6 +69,7 @@ void PlayerDataManager::Load() {
     _Goldcomplete = ReadInt(kGoldComplete, 0);
     _ProfileId = ReadInt(kProfileId, 0);
     _Profilename = ReadString(kProfileName, kNameWhenMissing);
+    _rankUpRewards = ReadInt(kRankUpRewards, 0);
     loaded_ = true;
 }
 
@@ -86,6 +90,7 @@ void PlayerDataManager::Save() {
     WriteInt(kBattlePlayed, _Battleplayed);
     WriteInt(kHitsComplete, _Hitscomplete);
     WriteInt(kGoldComplete, _Goldcomplete);
+    WriteInt(kRankUpRewards, _rankUpRewards);
 }
 
 void PlayerDataManager::Flush() {
@@ -176,9 +181,26 @@ void PlayerDataManager::ProfileName(std::string value) {
 
 void PlayerDataManager::ResetXp() {
     Replaces(kExp);
+    Replaces(kRankUpRewards);
     _exp -= RankUpThreshold(_rank);
+    // Saved with the lower experience, before the rank rises: if the game dies between the
+    // two saves, the reward is there and the experience no longer earns a second one.
+    if (_rankUpRewards < std::numeric_limits<int>::max()) ++_rankUpRewards;
     Save();
     Rank(_rank + 1);
+}
+
+int PlayerDataManager::ClaimRankUpRewards(int coinsEach) {
+    if (_rankUpRewards <= 0 || coinsEach <= 0) return 0;
+    const long long owed = static_cast<long long>(_rankUpRewards) * coinsEach;
+    const long long room = static_cast<long long>(std::numeric_limits<int>::max()) - std::max(_gold, 0);
+    const int paid = static_cast<int>(std::min(owed, room));
+    Replaces(kGold);
+    Replaces(kRankUpRewards);
+    _gold = std::max(_gold, 0) + paid;
+    _rankUpRewards = 0;
+    Save();
+    return paid;
 }
 
 void PlayerDataManager::OnApplicationPause(bool paused) {

@@ -18,6 +18,7 @@
 //   - exp, Rank: any write that is not ignored for being negative; ResetXp() writes both;
 //   - winCount: any write of another value (writing the current one does nothing at all);
 //   - ProfileId, ProfileName: any write (they always save).
+//   - the unclaimed rank-up rewards: ResetXp(), and a claim that pays (which writes gold too).
 // The write's own save, or the next one, then replaces the damaged entry. Energy and diamonds
 // have no property, so a damaged entry of theirs is kept as it is.
 //
@@ -77,8 +78,17 @@ public:
     const std::string& ProfileName() const { return _Profilename; }
     void ProfileName(std::string value);
 
-    // One rank-up: experience minus the current rank's threshold, then rank + 1.
+    // One rank-up: experience minus the current rank's threshold, one more rank-up reward
+    // to claim, then rank + 1.
     void ResetXp();
+
+    // Rank-ups whose reward has not been claimed yet. Stored with the profile, so a reward
+    // the player has not taken (the game closed with the panel open, or a second rank-up
+    // before the claim) is still there to take.
+    int rankUpRewards() const { return _rankUpRewards; }
+    // Pays `coinsEach` for every unclaimed rank-up and clears them in one save; returns the
+    // coins paid (0 when nothing was waiting).
+    int ClaimRankUpRewards(int coinsEach);
 
     // Flushes the profile to disk: progress must survive the app being put away or closed.
     void OnApplicationPause(bool paused) override;
@@ -113,6 +123,7 @@ private:
     int _Bronzecomplete = 0;
     int _ProfileId = 0;
     std::string _Profilename;
+    int _rankUpRewards = 0;
     bool loaded_ = false;
     // Keys whose stored entry could not be read at the last load (views of the key constants).
     std::set<std::string_view> unreadable_;

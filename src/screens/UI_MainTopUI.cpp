@@ -21,6 +21,8 @@ void UI_MainTopUI::Start() {
 
 void UI_MainTopUI::Refresh() {
     PlayerDataManager& profile = PlayerDataManager::inter();
+    // The rank rule first, so the bar behind the rank-up panel already shows the new rank.
+    if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) profile.ResetXp();
     // The settings panel changes the avatar as well as the name.
     if (const AvatarManager* avatars = AvatarManager::inter())
         if (const AvatarData* avatar = avatars->Avatar(profile.ProfileId()); avatar && Avatarimg) {
@@ -32,8 +34,9 @@ void UI_MainTopUI::Refresh() {
     if (Text* rank = RankText.get()) rank->text("RANK <color=orange>" + std::to_string(profile.Rank()) + "</color>");
     if (Text* exp = expText.get()) exp->text(std::to_string(profile.exp() / 10) + " %");
     if (Slider* bar = Fillimage.get()) bar->value(static_cast<float>(profile.exp()) / 1000.0f);
-    if (profile.exp() >= PlayerDataManager::RankUpThreshold(profile.Rank())) {
-        profile.ResetXp();
+    // The panel opens for this refresh's rank-up and for any reward still waiting from an
+    // earlier one (the game was closed before the claim).
+    if (profile.rankUpRewards() > 0) {
         if (GameObject* panel = rankupUI.get()) panel->SetActive(true);
         if (RankUpLink* rankUp = RankUpLink::current()) rankUp->ShowRankUp();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's top bar: the player's avatar and name, coins, rank and experience. Every part
 // that changes them calls Refresh(), which is also where a full experience bar turns into a
-// rank: the rank rises, the experience starts again and the rank-up panel opens.
+// rank: the rank rises, the experience starts again and the rank-up panel opens (and it
+// opens again while a rank-up's reward is left unclaimed).
 // Thread: main thread only.
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"

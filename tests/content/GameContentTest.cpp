@@ -144,6 +144,9 @@ TEST_F(ContentTest, ADamagedFileIsRefusedByNameAndFieldAndTheLastGoodContentStay
          "ranges.json: ranges[0].layers[0].kind: "},
         {"a wheel sector out of order", "wheel.json", [](Json& d) { d["sectors"][3]["angle"] = 90; },
          "wheel.json: sectors[3].angle: "},
+        {"an achievement whose targets fall", "achievements.json",
+         [](Json& d) { d["achievements"][1]["TargetCount"] = {5, 1}; }, "achievements.json: achievements[1].TargetCount[1]: "},
+        {"a missing achievements file", "achievements.json", nullptr, "achievements.json: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,7 +165,7 @@ TEST_F(MainMenu, EachOtherTabShowsItsScreenAndTheLevelsTabComesBack) {
         const char* tab;
         const char* screen;
     };
-    const Case cases[] = {{"TabBar/Tab_About", "ComingSoon_About"},
+    const Case cases[] = {{"TabBar/Tab_About", "Achievements"},
                           {"TabBar/Tab_Battle", "BattleLobby"},
                           {"TabBar/Tab_Arsenal", "ArsenalScreen"},
                           {"TabBar/Tab_Store", "StoreScreen"},
@@ -176,11 +176,6 @@ TEST_F(MainMenu, EachOtherTabShowsItsScreenAndTheLevelsTabComesBack) {
         Frames(10);
         for (const Case& other : cases)
             EXPECT_EQ(Active(engine, other.screen) != nullptr, &other == &c) << other.screen;
-        if (std::string_view(c.screen).starts_with("ComingSoon")) {
-            GameObject* text = Find(std::string(c.screen) + "/Panel/ComingSoon/Text");
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->GetComponent<Text>()->text(), "Coming soon");
-        }
     }
 }
 

@@ -25,7 +25,7 @@ namespace {
 const std::vector<std::string> kSaveOrder = {
     "PlayerEnergy",      "PlayerGold",        "PlayerExp",        "PlayerRank",       "PlayerDiamond",
     "PlayerWinCount",    "ProfileID",         "ProfileName",      "Totallvlcomplete", "Totalbattlecomplete",
-    "Totalbattleplayed", "Totalhitscomplete", "Totalgoldcomplete"};
+    "Totalbattleplayed", "Totalhitscomplete", "Totalgoldcomplete", "RankUpRewards"};
 
 // A profile someone has played for a while, stored the way the game stores it.
 void StorePlayedProfile() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -134,7 +135,47 @@ bool Animator::GetBool(std::string_view name) const {
     return it != bools_.end() && it->second;
 }
 
+void Animator::AddState(std::string name, Motion motion) {
+    if (states_.empty()) {
+        const Transform* t = transform();
+        restPose_ = {t->localPosition(), t->localRotation(), t->localScale()};
+        current_ = name;
+        stateTime_ = 0;
+        entered_ = true;
+    }
+    states_[std::move(name)] = std::move(motion);
+}
+
+void Animator::AddTransition(std::string from, std::string to, std::string parameter, bool value) {
+    transitions_.push_back({std::move(from), std::move(to), std::move(parameter), value});
+}
+
+void Animator::StepStates() {
+    if (states_.empty()) return;
+    for (const Transition& t : transitions_) {
+        if (!t.from.empty() && t.from != current_) continue;
+        if (t.to == current_ || !states_.contains(t.to) || GetBool(t.parameter) != t.value) continue;
+        current_ = t.to;
+        stateTime_ = 0;
+        entered_ = true;
+        break;
+    }
+    if (entered_)
+        entered_ = false;
+    else
+        stateTime_ += engine().time().deltaTime();
+    Transform& target = *transform();
+    if (const Motion& motion = states_.find(current_)->second) {
+        motion(target, restPose_, stateTime_);
+    } else if (stateTime_ == 0) {
+        target.localPosition(restPose_.localPosition);
+        target.localRotation(restPose_.localRotation);
+        target.localScale(restPose_.localScale);
+    }
+}
+
 void Animator::LateUpdate() {
+    StepStates();
     RestorePose();
     ResetGoals();
     CallListeners();

@@ -21,7 +21,16 @@
 // handled without producing NaN (a non-finite goal or weight is ignored).
 //
 // Bones only rotate: the animator never writes positions. Bones should carry no
-// non-uniform scale (put the meshes on child objects). Thread: main thread only.
+// non-uniform scale (put the meshes on child objects).
+//
+// States: a small state machine over the bool parameters poses the animator's own object
+// (a reward button that pulses while "play" is set). The first state added is the entry
+// state; each LateUpdate, before the rig's pass, the first transition out of the current
+// state whose parameter holds its value is taken, then the state's motion writes the pose
+// for the time spent in it. A state without a motion puts the object back at its rest pose
+// (its local position, rotation and scale when the first state was added).
+// Thread: main thread only.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -87,6 +96,22 @@ public:
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
 
+    struct Pose {
+        Vector3 localPosition{0, 0, 0};
+        Quaternion localRotation{1, 0, 0, 0};
+        Vector3 localScale{1, 1, 1};
+    };
+    // Writes the object's pose `seconds` after the state was entered, from its rest pose.
+    using Motion = std::function<void(Transform& target, const Pose& rest, float seconds)>;
+    // A second state of the same name replaces the first one's motion.
+    void AddState(std::string name, Motion motion = {});
+    // From `from` (empty: from any other state) to `to` when `parameter` reads `value`.
+    // Transitions naming a state nobody added are never taken.
+    void AddTransition(std::string from, std::string to, std::string parameter, bool value);
+    // The current state's name; empty without states.
+    const std::string& currentState() const { return current_; }
+    float stateTime() const { return stateTime_; }
+
     void LateUpdate() override;
 
 private:
@@ -113,12 +138,24 @@ private:
     void CallListeners();
     void SolveLookAt();
     void SolveLimb(const AnimatorLimb& limb, const GoalState& goal);
+    void StepStates();
+
+    struct Transition {
+        std::string from, to, parameter;
+        bool value;
+    };
 
     AnimatorRig rig_;
     std::vector<RestBone> rest_;
     GoalState goals_[2];
     LookAtState lookAt_;
     std::map<std::string, bool, std::less<>> bools_;
+    std::map<std::string, Motion, std::less<>> states_;
+    std::vector<Transition> transitions_;
+    std::string current_;
+    float stateTime_ = 0;
+    bool entered_ = false;  // the current state's first pose is still to be written
+    Pose restPose_;
 };
 
 }  // namespace vantor

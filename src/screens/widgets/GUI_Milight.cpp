@@ -1,5 +1,6 @@
 #include "screens/widgets/GUI_Milight.h"
 
+#include "platform/core/GameObject.h"  // GetComponent<T> is defined there
 #include "platform/ui/Image.h"
 
 namespace vantor {
