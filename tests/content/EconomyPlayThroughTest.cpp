@@ -130,6 +130,9 @@ TEST_F(Economy, BoughtGearGoesIntoPlayBattlesPayAndARestartKeepsEverything) {
     Frames(45);
     ASSERT_EQ(scene(), "Level");
     if (GameObject* rate = Active("RatePanel")) rate->SetActive(false);
+    // The level earned an achievement tier: the first claimable one brings the reward page.
+    ASSERT_NE(Active("TutorialPanel"), nullptr) << "the reward page tells of the claimable achievement";
+    Tap("TutorialPanel/Panel/OkButton");
     Tap("TabBar/Tab_Battle");
     Tap("BattleLobby/ComputerButton");
     ASSERT_TRUE(FramesUntilSceneLeaves(10));
