@@ -40,19 +40,6 @@ constexpr float kBarWidth = 312;
 constexpr Color kTrough{0.12f, 0.15f, 0.22f, 1};
 constexpr Color kXpBlue{0.56f, 0.82f, 1, 1};
 
-// A reward button swells and settles while its "play" parameter is set: something to take.
-void AddRewardPulse(GameObject* button) {
-    auto* animator = button->AddComponent<Animator>();
-    animator->AddState("idle");
-    animator->AddState("play", [](Transform& t, const Animator::Pose& rest, float seconds) {
-        constexpr float kPeriod = 0.9f, kSwell = 0.06f;
-        const float s = 1 + kSwell * 0.5f * (1 - std::cos(seconds * 6.2831853f / kPeriod));
-        t.localScale(rest.localScale * s);
-    });
-    animator->AddTransition("idle", "play", UI_AchievementList::kPlayParameter, true);
-    animator->AddTransition("play", "idle", UI_AchievementList::kPlayParameter, false);
-}
-
 // A box pinned by its top-left corner `at` units right of and below its parent's.
 RectTransform* TopLeft(const char* name, Transform* parent, Vector2 at, Vector2 size) {
     return UiBox(name, parent, {0, 1}, size, {at.x, -at.y});
@@ -110,7 +97,7 @@ GameObject* BuildRow(Transform* parent) {
     amount->pivot({0, 0});
     row->gold = FitLabel("Text", amount->transform(), "0", 52, 26);
     buy->buttonText = row->gold.get();
-    AddRewardPulse(buy->gameObject());
+    AddRewardPulse(buy->gameObject(), UI_AchievementList::kPlayParameter);
     row->BuyButton = buy;
 
     // The claimed badge in the same place.
@@ -214,7 +201,7 @@ GameObject* BuildRankUpPanel(Transform* canvas) {
 
     GUI_Button* claim = MenuButton("ClaimButton", modal.panel, {0.5f, 0}, {456, 156}, {0, 72}, "CLAIM",
                                    "UI/Button/button_green", [rankUp](GameObject*) { rankUp->claim(); });
-    AddRewardPulse(claim->gameObject());
+    AddRewardPulse(claim->gameObject(), UI_RankUP::kPlayParameter);
     rankUp->claimAnimator = claim->GetComponent<Animator>();
     claim->gameObject()->AddComponent<GUI_ButtonPlaySound>()->audioClip = resources.Load<AudioClip>("Sound/coin");
     return modal.root;

@@ -1,5 +1,7 @@
 #include "screens/FortuneWheelPrefab.h"
 
+#include "platform/core/Animator.h"
+
 #include <string>
 
 #include "platform/core/Core.h"
@@ -193,7 +195,8 @@ UI_DailyReward* BuildDailyReward(Transform* screen, Transform* windowRoot, const
     daily->RewardTime = time;
     daily->root = windowRoot;
     daily->buttton = button;
-    daily->reward_button = icon->transform();
+    AddRewardPulse(icon->gameObject(), UI_DailyReward::kPlayParameter);
+    daily->reward_button = icon->gameObject()->GetComponent<Animator>();
     daily->TimerMaxHours = prizes.freeTurnHours();
     daily->TimerMaxMinutes = prizes.freeTurnMinutes();
     daily->TimerMaxSeconds = prizes.freeTurnSeconds();

@@ -1,10 +1,10 @@
 #include "screens/UI_DailyReward.h"
 
+#include "platform/core/Animator.h"
+
 #include <spdlog/spdlog.h>
 
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,8 +21,6 @@ namespace {
 using Ticks = TimeManager::Ticks;
 
 // The ready button breathes: this much bigger at the top of each beat, this often.
-constexpr float kPulseScale = 0.06f;
-constexpr float kPulseSeconds = 0.9f;
 
 }  // namespace
 
@@ -66,16 +64,7 @@ void UI_DailyReward::OnDestroy() {
 void UI_DailyReward::Update() {
     if (_isFreeTurnAvailable) ShowFreeTurnButton();
     UpdateFreeTurnTimer();
-    if (Transform* bounce = reward_button.get()) {
-        float scale = 1;
-        if (play_) {
-            pulse_ += engine().time().unscaledDeltaTime();
-            scale += kPulseScale * (0.5f - 0.5f * std::cos(pulse_ * 2 * std::numbers::pi_v<float> / kPulseSeconds));
-        } else {
-            pulse_ = 0;
-        }
-        if (bounce->localScale().x != scale) bounce->localScale({scale, scale, 1});
-    }
+    if (Animator* pulse = reward_button.get()) pulse->SetBool(kPlayParameter, play_);
 }
 
 void UI_DailyReward::SetNextFreeTime() {

@@ -20,6 +20,8 @@
 
 namespace vantor {
 
+class Animator;
+
 class GameObject;
 class GUI_Button;
 class Text;
@@ -37,8 +39,9 @@ public:
     Handle<Text> RewardTime;
     Handle<Transform> root;
     Handle<GUI_Button> buttton;
-    // The part of the button that bounces while a reward waits (its "play" animation).
-    Handle<Transform> reward_button;
+    // The button's animator: its bool "play" is set while a reward waits.
+    Handle<Animator> reward_button;
+    static constexpr const char* kPlayParameter = "play";
     int TimerMaxHours = 0;
     int TimerMaxMinutes = 0;
     int TimerMaxSeconds = 10;
@@ -82,7 +85,6 @@ private:
     static inline Handle<UI_DailyReward> _instance;
     Handle<GameObject> window_;
     bool play_ = false;
-    float pulse_ = 0;
 };
 
 }  // namespace vantor

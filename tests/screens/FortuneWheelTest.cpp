@@ -3,6 +3,8 @@
 // that a spin's prize survives the game closing mid-spin.
 #include <gtest/gtest.h>
 
+#include "platform/core/Animator.h"
+
 #include <array>
 #include <cmath>
 #include <memory>
@@ -105,6 +107,8 @@ TEST_F(Wheel, TheFirstStartOffersATurnAndASpinCountsDownTheIntervalThenOffersItA
     EXPECT_EQ(ButtonText(), "Claim Reward!");
     EXPECT_TRUE(Marked());
     EXPECT_TRUE(reward->play());
+    ASSERT_TRUE(reward->reward_button);
+    EXPECT_EQ(reward->reward_button->currentState(), "play") << "the button's animator pulses";
     FortuneWheelManager* wheel = Open();
     ASSERT_NE(wheel, nullptr);
     engine->Tick(kFrame);
@@ -117,6 +121,8 @@ TEST_F(Wheel, TheFirstStartOffersATurnAndASpinCountsDownTheIntervalThenOffersItA
     EXPECT_EQ(ButtonText(), "00:00:10");
     EXPECT_FALSE(Marked());
     EXPECT_FALSE(reward->play());
+    engine->Tick(kFrame);  // the animator takes its transition in its late update
+    EXPECT_EQ(reward->reward_button->currentState(), "idle");
     EXPECT_EQ(wheel->RemainingTimeText->text(), "Come back in 00:00:10 for your next reward");
     Seconds(0.5);
     EXPECT_EQ(ButtonText(), "00:00:10") << "whole seconds, rounded up";

@@ -1,6 +1,7 @@
 #include "screens/widgets/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "framework/AnimationCurve.h"
@@ -8,6 +9,7 @@
 #include "framework/Zarn_AudioManager.h"
 #include "framework/Zarn_ScaleTween.h"
 #include "framework/Zarn_TweenRuntime.h"
+#include "platform/core/Animator.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -267,6 +269,18 @@ Modal BuildModal(const char* name, Transform* canvas, Vector2 size, const std::s
     AppearTween(panel->gameObject());
     if (!title.empty()) RibbonTitle(panel->transform(), size.x - 144, title, 60);
     return {dim->gameObject(), panel->transform()};
+}
+
+void AddRewardPulse(GameObject* go, const char* parameter) {
+    auto* animator = go->AddComponent<Animator>();
+    animator->AddState("idle");
+    animator->AddState("play", [](Transform& t, const Animator::Pose& rest, float seconds) {
+        constexpr float kPeriod = 0.9f, kSwell = 0.06f;
+        const float s = 1 + kSwell * 0.5f * (1 - std::cos(seconds * 6.2831853f / kPeriod));
+        t.localScale(rest.localScale * s);
+    });
+    animator->AddTransition("idle", "play", parameter, true);
+    animator->AddTransition("play", "idle", parameter, false);
 }
 
 }  // namespace vantor::ui

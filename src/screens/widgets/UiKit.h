@@ -98,6 +98,11 @@ void AppearTween(GameObject* go);
 // A runtime that pops `go` in when played: scale from `from` past 1 and back, ease-out.
 Zarn_TweenRuntime* AddPop(GameObject* go, float from, float seconds = kPopSeconds);
 
+// An animator on `go` with two states: "idle" (the rest pose) and "play", in which it swells
+// and settles in a slow breath; `parameter` true or false moves between them. The reward
+// buttons use it for "something to take".
+void AddRewardPulse(GameObject* go, const char* parameter = "play");
+
 // ---- Modals.
 // A blue ribbon across the top edge of `panel`, `width` wide, holding a fitted title.
 Text* RibbonTitle(Transform* panel, float width, std::string title, int size);
