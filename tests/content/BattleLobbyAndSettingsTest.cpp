@@ -90,13 +90,20 @@ struct LobbyTest : test::GameSession {
         Launch(11, true);
         if (GameObject* rate = Active("RatePanel")) rate->SetActive(false);
     }
+    // The game's online manager and advert controller outlive scene loads; so do their stand-ins.
+    template <class T>
+    T* Service(const char* name) {
+        GameObject* go = GameObject::Create(name);
+        engine->world().DontDestroyOnLoad(go);
+        return go->AddComponent<T>();
+    }
     const AvatarData& avatar(int index) { return AvatarManager::inter()->AvatarList[static_cast<std::size_t>(index)]; }
 };
 
 // ---- Settings.
 
 TEST_F(LobbyTest, SavingANameAndAvatarTrimsTheNameUploadsAndShowsOnTheTopBarAfterARestart) {
-    auto* backend = GameObject::Create("Backend")->AddComponent<FakeBackend>();
+    auto* backend = Service<FakeBackend>("Backend");
     Tap("TopBar/SettingsButton");
     ASSERT_NE(Active("SettingsPanel"), nullptr);
     Tap("SettingsPanel/Panel/AvatarGrid/3");
@@ -296,7 +303,7 @@ TEST_F(LobbyTest, TheComputerBattlePlaysToItsResult) {
 }
 
 TEST_F(LobbyTest, TheDeviceBattleLoadsAtOnceWithPlayerOneAndPlayerTwo) {
-    auto* ads = GameObject::Create("Ads")->AddComponent<FakeAds>();
+    auto* ads = Service<FakeAds>("Ads");
     GameController::IsonlinebotBattle = true;
     Tap("TabBar/Tab_Battle");
     Tap("BattleLobby/TwoPlayerButton");
@@ -324,7 +331,7 @@ TEST_F(LobbyTest, TheOnlineButtonWithoutTheOnlineManagerSaysThereIsNoInternet) {
 }
 
 TEST_F(LobbyTest, AnOnlineSearchNeedsTheStakeAndTenSecondsWithoutARoomBringsABotThatTakesIt) {
-    auto* online = GameObject::Create("Online")->AddComponent<FakeOnline>();
+    auto* online = Service<FakeOnline>("Online");
     Tap("TabBar/Tab_Battle");
     profile().gold(499);
     Tap("BattleLobby/OnlineButton");
@@ -363,7 +370,7 @@ TEST_F(LobbyTest, AnOnlineSearchNeedsTheStakeAndTenSecondsWithoutARoomBringsABot
 }
 
 TEST_F(LobbyTest, CancellingAfterTheOnlineOpponentIsKnownGivesTheStakeBack) {
-    auto* online = GameObject::Create("Online")->AddComponent<FakeOnline>();
+    auto* online = Service<FakeOnline>("Online");
     online->connected = online->room = true;  // in a room: no bot from the lobby
     profile().gold(700);
     Tap("TabBar/Tab_Battle");
@@ -392,7 +399,7 @@ TEST_F(LobbyTest, CancellingAfterTheOnlineOpponentIsKnownGivesTheStakeBack) {
 }
 
 TEST_F(LobbyTest, CancellingBeforeTheOpponentIsKnownRefundsNothing) {
-    auto* online = GameObject::Create("Online")->AddComponent<FakeOnline>();
+    auto* online = Service<FakeOnline>("Online");
     online->connected = online->room = true;
     profile().gold(700);
     Tap("TabBar/Tab_Battle");
@@ -405,7 +412,7 @@ TEST_F(LobbyTest, CancellingBeforeTheOpponentIsKnownRefundsNothing) {
 }
 
 TEST_F(LobbyTest, AnOnlineSearchThatFindsARoomIsLeftToTheOnlineManager) {
-    auto* online = GameObject::Create("Online")->AddComponent<FakeOnline>();
+    auto* online = Service<FakeOnline>("Online");
     online->connected = online->room = true;
     profile().gold(800);
     Tap("TabBar/Tab_Battle");
@@ -423,7 +430,7 @@ TEST_F(LobbyTest, AnOnlineSearchThatFindsARoomIsLeftToTheOnlineManager) {
 namespace {
 
 TEST_F(LobbyTest, TheLoginPanelsGuestButtonLogsInThroughTheOnlineManagerAndTheOthersDoNothing) {
-    auto* online = GameObject::Create("Online")->AddComponent<FakeOnline>();
+    auto* online = Service<FakeOnline>("Online");
     Handle<UI_LoginPlayer> login = UI_LoginPlayer::instance();
     ASSERT_TRUE(login);
     GameObject* panel = login->gameObject();
