@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "GameWindowFixture.h"
 #include "RenderTestSupport.h"
 
 using namespace vantor;
 using namespace vantor::test;
 
 namespace {
-
-struct Size {
-    int width, height;
-};
 
 bool IsGreen(Rgb p) { return p.g > 0.55f && p.r < 0.5f && p.b < 0.45f; }
 bool IsGold(Rgb p) { return p.r > 0.75f && p.g > 0.5f && p.g < 0.9f && p.b < 0.35f; }
@@ -28,44 +25,10 @@ bool IsDimmed(Rgb p) { return p.luma() < 0.45f; }
 // its bottom edge.
 float FromTop(float canvasUnits) { return 1.0f - canvasUnits / 1920.0f; }
 
-class AchievementsWindow : public ::testing::TestWithParam<Size> {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (PrivateDisplay(&error).empty()) GTEST_SKIP() << error;
-    }
-    RgbaImage Shoot(const std::string& scene) {
-        const Size s = GetParam();
-        const std::string tag = scene + "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
-        const std::string file = (folder.Path() / (tag + ".png")).string();
-        const std::vector<std::string> args = {
-            GameExecutable().string(), "--scene", scene, "--frames", "90", "--frame-time", "0.0333", "--screenshot", file,
-            "--data-dir", (folder.Path() / "data").string(), "--width", std::to_string(s.width), "--height",
-            std::to_string(s.height)};
-        const ProcessResult run = RunProcess(args, {{"LSAN_OPTIONS", "detect_leaks=0"}});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        RgbaImage image;
-        std::string why;
-        EXPECT_TRUE(LoadImageFile(file, image, why)) << why << "\n" << run.output;
-        KeepScreenshot(file, tag);
-        return image;
-    }
-    // Share of sampled pixels in the box (fractions of the picture, origin bottom-left) that pass.
-    template <class Test>
-    static float Share(const RgbaImage& image, float x0, float y0, float x1, float y1, Test test) {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); y += 2)
-            for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); x += 2) {
-                ++all;
-                hits += test(PixelAt(image, x, y)) ? 1 : 0;
-            }
-        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
-    }
-    TempDir folder;
-};
+class AchievementsWindow : public GameWindowFixture {};
 
 TEST_P(AchievementsWindow, TheTabListsClaimableRowsFirstWithGreenButtonsAndGoldRims) {
-    const RgbaImage image = Shoot("achievements");
+    const RgbaImage image = ShootScene("achievements", 90);
     ASSERT_EQ(image.width, GetParam().width);
     // Rows are 216 tall every 240 from 448, from 48 to 1032 across; claim buttons span
     // 768..1008, progress bars 273..567.
@@ -94,7 +57,7 @@ TEST_P(AchievementsWindow, TheTabListsClaimableRowsFirstWithGreenButtonsAndGoldR
 }
 
 TEST_P(AchievementsWindow, TheRankUpPanelShowsTheRewardOverADimmedMenu) {
-    const RgbaImage image = Shoot("rankup");
+    const RgbaImage image = ShootScene("rankup", 90);
     ASSERT_EQ(image.width, GetParam().width);
     // The panel (840 x 1104) in the middle: its green claim button at the bottom, the gold
     // rank number and the coin reward above it.
@@ -105,9 +68,6 @@ TEST_P(AchievementsWindow, TheRankUpPanelShowsTheRewardOverADimmedMenu) {
     EXPECT_GT(Share(image, 0.0f, 0.35f, 0.08f, 0.65f, IsDimmed), 0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AchievementsWindow, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+VANTOR_AT_BOTH_WINDOW_SIZES(AchievementsWindow);
 
 }  // namespace

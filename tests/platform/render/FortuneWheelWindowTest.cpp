@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "GameWindowFixture.h"
 #include "RenderTestSupport.h"
 
 using namespace vantor;
 using namespace vantor::test;
 
 namespace {
-
-struct Size {
-    int width, height;
-};
 
 // The window's geometry on the 1080 x 1920 canvas (origin bottom-left): the wheel's centre,
 // the sectors' colour band and the bulbs' circle.
@@ -27,28 +24,8 @@ constexpr int kLamps = 24;
 
 bool IsSectorRed(Rgb p) { return p.r > 0.75f && p.g < 0.5f && p.b < 0.45f; }
 
-class WheelWindow : public ::testing::TestWithParam<Size> {
+class WheelWindow : public GameWindowFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        if (PrivateDisplay(&error).empty()) GTEST_SKIP() << error;
-    }
-    RgbaImage Shoot(const std::string& scene, int frames) {
-        const Size s = GetParam();
-        const std::string tag = scene + "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
-        const std::string file = (folder.Path() / (tag + ".png")).string();
-        const ProcessResult run = RunProcess(
-            {GameExecutable().string(), "--scene", scene, "--seed", "5", "--frames", std::to_string(frames), "--frame-time",
-             "0.0333", "--screenshot", file, "--data-dir", (folder.Path() / "data").string(), "--width",
-             std::to_string(s.width), "--height", std::to_string(s.height)},
-            {{"LSAN_OPTIONS", "detect_leaks=0"}});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        RgbaImage image;
-        std::string why;
-        EXPECT_TRUE(LoadImageFile(file, image, why)) << why << "\n" << run.output;
-        KeepScreenshot(file, tag);
-        return image;
-    }
     // The pixel `radius` canvas units from the wheel's centre, `degrees` clockwise from up.
     static Rgb OnWheel(const RgbaImage& image, float radius, float degrees) {
         const float k = static_cast<float>(image.width) / 1080.0f;
@@ -62,11 +39,10 @@ protected:
         for (int i = 0; i < 12; ++i) red.push_back(IsSectorRed(OnWheel(image, kSectorBand, 30.0f * i + 8)));
         return red;
     }
-    TempDir folder;
 };
 
 TEST_P(WheelWindow, MidSpinTheDiscHasTurnedFromRestAndTheMarqueeIsLit) {
-    const RgbaImage rest = Shoot("wheel", 30);
+    const RgbaImage rest = ShootScene("wheel", 30, {"--seed", "5"});
     ASSERT_EQ(rest.width, GetParam().width);
     const std::vector<bool> atRest = RedSectors(rest);
     // The art's two red sectors face each other: straight up and straight down.
@@ -74,7 +50,7 @@ TEST_P(WheelWindow, MidSpinTheDiscHasTurnedFromRestAndTheMarqueeIsLit) {
     EXPECT_TRUE(atRest[6]);
     EXPECT_EQ(std::count(atRest.begin(), atRest.end(), true), 2);
 
-    const RgbaImage spin = Shoot("wheelspin", 60);
+    const RgbaImage spin = ShootScene("wheelspin", 60, {"--seed", "5"});
     ASSERT_EQ(spin.width, GetParam().width);
     const std::vector<bool> turning = RedSectors(spin);
     EXPECT_NE(turning, atRest) << "the disc has turned";
@@ -90,9 +66,6 @@ TEST_P(WheelWindow, MidSpinTheDiscHasTurnedFromRestAndTheMarqueeIsLit) {
     EXPECT_EQ(lit + dark, kLamps) << "every bulb is where the layout puts it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WheelWindow, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+VANTOR_AT_BOTH_WINDOW_SIZES(WheelWindow);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GameWindowFixture.h"
 #include "RenderTestSupport.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
@@ -13,48 +14,10 @@ using namespace vantor::test;
 
 namespace {
 
-struct Size {
-    int width, height;
-};
-
 bool IsTabGreen(Rgb p) { return p.g > 0.55f && p.r < 0.5f && p.b < 0.45f; }
 bool IsGold(Rgb p) { return p.r > 0.8f && p.g > 0.6f && p.b < 0.35f; }
 
-class ScreensWindow : public ::testing::TestWithParam<Size> {
-protected:
-    void SetUp() override {
-        std::string error;
-        if (PrivateDisplay(&error).empty()) GTEST_SKIP() << error;
-    }
-    RgbaImage Shoot(int frames, const std::vector<std::string>& extra, const std::string& name) {
-        const Size s = GetParam();
-        const std::string tag = name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
-        const std::string file = (folder.Path() / (tag + ".png")).string();
-        std::vector<std::string> args = {GameExecutable().string(), "--frames", std::to_string(frames), "--frame-time",
-                                         "0.0333", "--screenshot", file, "--data-dir", (folder.Path() / "data").string(),
-                                         "--width", std::to_string(s.width), "--height", std::to_string(s.height)};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const ProcessResult run = RunProcess(args, {{"LSAN_OPTIONS", "detect_leaks=0"}});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        RgbaImage image;
-        std::string why;
-        EXPECT_TRUE(LoadImageFile(file, image, why)) << why << "\n" << run.output;
-        KeepScreenshot(file, tag);
-        return image;
-    }
-    // Share of sampled pixels in the box (fractions of the picture, origin bottom-left) that pass.
-    template <class Test>
-    static float Share(const RgbaImage& image, float x0, float y0, float x1, float y1, Test test) {
-        int hits = 0, all = 0;
-        for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); y += 3)
-            for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); x += 3) {
-                ++all;
-                hits += test(PixelAt(image, x, y)) ? 1 : 0;
-            }
-        return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
-    }
-    TempDir folder;
-};
+class ScreensWindow : public GameWindowFixture {};
 
 TEST_P(ScreensWindow, TheMenuShowsTheLevelSelectUnderTheTopBarWithTheLevelsTabCurrent) {
     // A returning player: the welcome page was seen.
@@ -75,9 +38,6 @@ TEST_P(ScreensWindow, TheLevelCompleteScreenShowsItsStarsAndButtons) {
     EXPECT_GT(Share(result, 0.15f, 0.6f, 0.85f, 0.78f, IsGold), 0.015f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreensWindow, ::testing::Values(Size{540, 960}, Size{1080, 1920}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+VANTOR_AT_BOTH_WINDOW_SIZES(ScreensWindow);
 
 }  // namespace
