@@ -11,6 +11,7 @@
 #include "profile/AchievementManager.h"
 #include "profile/PlayerDataManager.h"
 #include "profile/SecurePrefs.h"
+#include "support/SavedProfileTest.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -26,19 +27,7 @@ AchievementData Ladder(AchievementType type, int amount, int xp, std::vector<int
     return a;
 }
 
-struct Achievements : ::testing::Test {
-    test::TempDir folder;
-    std::unique_ptr<Engine> engine;
-    void SetUp() override { Restart(); }
-    void Restart() {
-        engine.reset();
-        Engine::Options options;
-        options.prefs = SqlitePreferenceStore::Open(folder / "prefs.sqlite");
-        engine = std::make_unique<Engine>(std::move(options));
-        SecurePrefs::Init();
-        PlayerDataManager::inter().Init();
-    }
-    PlayerDataManager& profile() { return PlayerDataManager::inter(); }
+struct Achievements : test::SavedProfileTest {
     AchievementManager* Manager(std::vector<AchievementData> list) { return AchievementManager::Create(std::move(list)); }
 };
 

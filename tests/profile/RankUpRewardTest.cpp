@@ -8,24 +8,13 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "profile/PlayerDataManager.h"
 #include "profile/SecurePrefs.h"
+#include "support/SavedProfileTest.h"
 #include "support/TempDir.h"
 
 namespace vantor {
 namespace {
 
-struct RankUpReward : ::testing::Test {
-    test::TempDir folder;
-    std::unique_ptr<Engine> engine;
-    void SetUp() override { Restart(); }
-    void Restart() {
-        engine.reset();
-        Engine::Options options;
-        options.prefs = SqlitePreferenceStore::Open(folder / "prefs.sqlite");
-        engine = std::make_unique<Engine>(std::move(options));
-        SecurePrefs::Init();
-        PlayerDataManager::inter().Init();
-    }
-    PlayerDataManager& profile() { return PlayerDataManager::inter(); }
+struct RankUpReward : test::SavedProfileTest {
 };
 
 TEST_F(RankUpReward, ARankUpLeavesOneRewardThatPaysOnce) {

@@ -30,6 +30,7 @@
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_DragPanel.h"
 #include "screens/widgets/UiKit.h"
+#include "support/SavedProfileTest.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -60,25 +61,16 @@ AchievementData Ladder(AchievementType type, std::vector<int> targets, int amoun
     return a;
 }
 
-struct AchievementsScreen : ::testing::Test {
-    test::TempDir folder;
-    std::unique_ptr<Engine> engine;
+struct AchievementsScreen : test::SavedProfileTest {
     Transform* canvas = nullptr;
     Services* services = nullptr;
 
-    void SetUp() override { Restart(); }
     // A new run of the game on the same saved data, with a fresh menu canvas.
-    void Restart() {
-        engine.reset();
-        Engine::Options options;
-        options.prefs = SqlitePreferenceStore::Open(folder / "prefs.sqlite");
-        engine = std::make_unique<Engine>(std::move(options));
-        SecurePrefs::Init();
-        PlayerDataManager::inter().Init();
+    void Restart() override {
+        SavedProfileTest::Restart();
         canvas = ui::CreateCanvas("MenuCanvas");
         services = GameObject::Create("Services")->AddComponent<Services>();
     }
-    PlayerDataManager& profile() { return PlayerDataManager::inter(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Tick(kFrame);
     }

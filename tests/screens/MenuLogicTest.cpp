@@ -6,6 +6,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/SavedProfileTest.h"
 #include "support/TempDir.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -21,23 +22,10 @@
 namespace vantor {
 namespace {
 
-struct Menu : ::testing::Test {
-    test::TempDir folder;
-    std::unique_ptr<Engine> engine;
-    void SetUp() override { Restart(); }
-    // A new run of the game on the same saved data.
-    void Restart() {
-        engine.reset();
-        Engine::Options options;
-        options.prefs = SqlitePreferenceStore::Open(folder / "prefs.sqlite");
-        engine = std::make_unique<Engine>(std::move(options));
-        SecurePrefs::Init();
-        PlayerDataManager::inter().Init();
-    }
+struct Menu : test::SavedProfileTest {
     void Seconds(double s) {
         for (int i = 0, n = static_cast<int>(s * 32 + 0.5); i < n; ++i) engine->Tick(1.0 / 32);
     }
-    PlayerDataManager& profile() { return PlayerDataManager::inter(); }
 
     // The panel manager with nine plain panels and an exit notice, all closed.
     PanelsManager* Panels() {
