@@ -1,5 +1,6 @@
 #include "content/SceneTable.h"
 
+#include "content/AdvertViewScenes.h"
 #include "content/AimViewScene.h"
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
@@ -59,6 +60,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     for (const char* name : {"lobbyview", "matchingview", "settingsview"}) scenes.Register(name, BuildLobbyViewScene);
     scenes.Register("arsenaltab", BuildArsenalTabScene);
     scenes.Register("storetab", BuildStoreTabScene);
+    for (const char* name : {"adinterstitial", "advideo", "leaderboardview", "adnative"})
+        scenes.Register(name, SampleScene<BuildAdvertViewScene>);
 }
 
 }  // namespace vantor

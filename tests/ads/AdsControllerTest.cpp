@@ -218,9 +218,16 @@ TEST_F(AdsTest, SkippingTheVideoForfeitsTheRewardAndLoadsNothing) {
     EXPECT_FALSE(ads->rewardedLoaded());
 }
 
-TEST_F(AdsTest, TheVideoCountsDownOnUnscaledTimeWhileTheGameIsPaused) {
+TEST_F(AdsTest, AdvertsCountDownOnUnscaledTimeWhileTheGameIsPaused) {
+    // The pause menu's main-menu button shows an interstitial with the clock stopped.
     backend->DeliverAll();
     engine_->time().timeScale(0);
+    ads->ShowInterstitial();
+    Seconds(3.1f);
+    ASSERT_NE(interstitial(), nullptr);
+    EXPECT_TRUE(interstitial()->closable());
+    interstitial()->Close();
+    Frame();
     ads->ShowRewardBasedVideo();
     Seconds(10.2f);
     EXPECT_EQ(video(), nullptr);
