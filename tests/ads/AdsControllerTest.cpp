@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "ads/AdvertArt.h"
 #include "ads/NativeAdPanel.h"
 #include "ads/UI_AdvertOverlay.h"
 #include "platform/core/Core.h"
@@ -363,6 +364,31 @@ TEST_F(AdsTest, ANativeAdvertArrivingAfterItsScreenIsGoneIsDropped) {
     backend->DeliverAll();
     Frame();
     EXPECT_FALSE(log.Contains(spdlog::level::info, "Native Ads Loaded")) << "the dead panel was not reached";
+}
+
+TEST(AdvertArt, OnlyHouseArtNamesAreLookedUpAndAnUnknownPictureFallsBackToTheKinds) {
+    struct Case {
+        const char* image;
+        bool house;
+    };
+    const Case cases[] = {{"house/range_night", true}, {"house/wheel_card2", true},   {"house/", false},
+                          {"house/../prefs", false},   {"House/range_night", false}, {"UI/coin", false},
+                          {"house/range night", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(ads::IsHouseArtName(c.image), c.house) << c.image;
+
+    Engine engine{Engine::Options{}};
+    engine.resources().AddLoader(std::make_unique<FolderResourceLoader>(VANTOR_RESOURCE_DIR));
+    AdvertCreative creative;
+    creative.kind = AdvertKind::Rewarded;
+    creative.image = "house/wind_video";
+    ASSERT_NE(ads::CreativeSprite(creative), nullptr);
+    EXPECT_EQ(ads::CreativeSprite(creative)->name(), "wind_video");
+    creative.image = "house/no_such_picture";
+    ASSERT_NE(ads::CreativeSprite(creative), nullptr);
+    EXPECT_EQ(ads::CreativeSprite(creative)->name(), "coins_video") << "the rewarded kind's own art";
+    creative.image = "UI/coin";  // art that exists, but is not a creative's
+    ASSERT_NE(ads::CreativeSprite(creative), nullptr);
+    EXPECT_EQ(ads::CreativeSprite(creative)->name(), "coins_video");
 }
 
 }  // namespace

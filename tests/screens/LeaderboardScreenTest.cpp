@@ -195,6 +195,23 @@ TEST_F(LeaderboardTest, TheReadAskedForLastWinsWhateverOrderTheRepliesCome) {
     EXPECT_EQ(board->LeaderboardList[5].name, "MyBackendName");
 }
 
+TEST(LeaderboardRow, LongNamesAreCutWholeCharactersWithAnEllipsis) {
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {"Sixteen_letters_", "Sixteen_letters_"},
+        {"Seventeen_letters", "Seventeen_lette\xE2\x80\xA6"},
+        // Two-byte letters: the cut falls between characters, never inside one.
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\xA6"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeaderboardData::ShortName(c.name), c.shown) << c.name;
+}
+
 TEST_F(LeaderboardTest, RepliesAfterTheBoardIsGoneAreDropped) {
     board->GetLeaderboard();
     service->UpdateScore(0);
