@@ -9,6 +9,7 @@
 #include "platform/core/Core.h"
 #include "profile/PlayerDataManager.h"
 #include "screens/UI_MainTopUI.h"
+#include "screens/UI_TipsUI.h"
 
 namespace vantor {
 
@@ -168,6 +169,8 @@ void AdsController::ShowRewardBasedVideo() {
     }
     if (!rewarded_) {
         spdlog::info("Reward based video ad is not ready yet");
+        // The player pressed a button: say why nothing plays.
+        if (Handle<UI_TipsUI> tips = UI_TipsUI::instance()) tips->Show(kVideoNotReadyTip);
         RequestRewardBasedVideo();
         return;
     }

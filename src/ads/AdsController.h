@@ -38,6 +38,8 @@ class AdsController final : public Component, public AdvertLink, public Rewarded
 public:
     static constexpr int kRewardCoins = 500;
     static constexpr float kReceiptRetrySeconds = 5;
+    // On the menu's tips panel when the video button finds no video loaded.
+    static constexpr const char* kVideoNotReadyTip = "No video right now, try again soon";
     // The rewarded views whose receipts are still owed, kept across restarts.
     static constexpr const char* kPendingViewKey = "Ads_PendingRewardedView";
 

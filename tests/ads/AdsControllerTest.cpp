@@ -17,7 +17,9 @@
 #include "profile/PlayerDataManager.h"
 #include "profile/SecurePrefs.h"
 #include "screens/AdvertLink.h"
+#include "screens/MenuPanelsPrefab.h"
 #include "screens/RewardedVideoLink.h"
+#include "screens/UI_TipsUI.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/UiKit.h"
 #include "platform/ui/RectTransform.h"
@@ -299,6 +301,12 @@ TEST_F(AdsTest, AnUnreachableAdvertServiceShowsNothingAndTheGameGoesOn) {
     EXPECT_EQ(interstitial(), nullptr);
     EXPECT_EQ(video(), nullptr);
     EXPECT_EQ(GameObject::Find("InterstitialAd"), nullptr) << "no backdrop left to swallow taps";
+    // The menu's video button says why nothing plays.
+    mainmenu::BuildTips(ui::CreateCanvas("Menu"));
+    Frame();
+    ads->ShowRewardedVideo();
+    ASSERT_TRUE(UI_TipsUI::instance());
+    EXPECT_EQ(UI_TipsUI::instance()->text->text(), AdsController::kVideoNotReadyTip);
     // The screen that asked loads its next scene as if no advert existed.
     EXPECT_TRUE(engine_->scenes().LoadScene("Level"));
     Frame();
