@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "ads/AdsController.h"
 #include "content/AutoPlay.h"
 #include "content/GameContent.h"
 #include "framework/Zarn_AudioManager.h"
@@ -13,6 +14,7 @@
 #include "profile/SecurePrefs.h"
 #include "profile/TimeManager.h"
 #include "screens/AvatarManager.h"
+#include "screens/LeaderboardService.h"
 
 namespace vantor {
 
@@ -36,6 +38,8 @@ void InitController::Start() {
     if (!AvatarManager::inter())
         AvatarManager::Create(GameContent::current() ? GameContent::current()->avatars() : std::vector<AvatarData>{});
     Zarn_AudioManager::inter();
+    AdsController::Create();
+    LeaderboardService::Create();
     if (AutoPlay::requested()) {
         AutoPlay::Begin(engine());
         return;

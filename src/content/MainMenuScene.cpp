@@ -1,5 +1,6 @@
 #include "content/MainMenuScene.h"
 
+#include "ads/WatchVideoPrefab.h"
 #include "content/GameContent.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Camera.h"
@@ -10,6 +11,7 @@
 #include "screens/BattleLobbyPrefab.h"
 #include "screens/ArsenalPrefab.h"
 #include "screens/FortuneWheelPrefab.h"
+#include "screens/LeaderboardPrefab.h"
 #include "screens/LevelSelectPrefab.h"
 #include "screens/MenuPanelsPrefab.h"
 #include "screens/PanelsManager.h"
@@ -57,9 +59,11 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     // Tab screens first (drawn lowest), then the bars, then what opens over them.
     BuildLevelSelect(canvas, levels);
     // The daily reward rides on the level select; its wheel window opens over the whole menu.
-    if (GameObject* levelSelect = GameObject::Find("LevelSelect"))
+    if (GameObject* levelSelect = GameObject::Find("LevelSelect")) {
         BuildDailyReward(levelSelect->transform(), canvas,
                          content ? content->wheel() : FortuneWheelPrizes());
+        BuildWatchVideoButton(levelSelect->transform());
+    }
     UI_AboutUI* achievements = BuildAchievementsScreen(canvas);
     UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
                                  : nullptr;
@@ -86,6 +90,7 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     manager->panels[PanelsManager::kRatePanel] = BuildRatePrompt(canvas);
     manager->panels[PanelsManager::kTutorialPanel] = BuildTutorial(canvas);
     manager->panels[kSettingsPanel] = BuildSettingsPanel(canvas);
+    BuildLeaderboardScreen(canvas);
     manager->Exitpanel = BuildExitConfirmation(canvas, manager);
     manager->backsound = engine.resources().Load<AudioClip>("Sound/click");
     managerObject->SetActive(true);

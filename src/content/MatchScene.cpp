@@ -1,5 +1,7 @@
 #include "content/MatchScene.h"
 
+#include "ads/NativeAdPanel.h"
+
 #include "content/AutoPlay.h"
 #include "content/GameContent.h"
 #include "content/RangeDressing.h"
@@ -8,6 +10,7 @@
 #include "screens/GameHudPrefab.h"
 #include "screens/ResultScreensPrefab.h"
 #include "screens/UI_ArsenalManagerUI.h"
+#include "screens/UI_LevelLoseUI.h"
 #include "shooting/ArsenalCatalog.h"
 #include "shooting/ShooterPrefab.h"
 
@@ -64,7 +67,8 @@ GameController* BuildRangeAndController(const Scene& scene) {
 void BuildMatchScene(Engine&, const Scene& scene) {
     BuildRangeAndController(scene);
     GameHud::Build();
-    BuildResultScreens();
+    // The level-lose screen carries the native advert card below its panel.
+    if (UI_LevelLoseUI* lose = BuildResultScreens().lose) NativeAdPanel::Build(lose->transform(), 240);
     if (AutoPlay::requested()) AutoPlay::AddPlayer();
 }
 

@@ -1,6 +1,7 @@
 #include "content/SceneTable.h"
 
 #include "content/AchievementsViewScene.h"
+#include "content/AdvertViewScenes.h"
 #include "content/AimViewScene.h"
 #include "content/ArmsViewScene.h"
 #include "content/ArsenalViewScene.h"
@@ -62,6 +63,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("storetab", BuildStoreTabScene);
     scenes.Register("achievements", SampleScene<BuildAchievementsViewScene>);
     scenes.Register("rankup", SampleScene<BuildRankUpViewScene>);
+    for (const char* name : {"adinterstitial", "advideo", "leaderboardview", "adnative"})
+        scenes.Register(name, SampleScene<BuildAdvertViewScene>);
 }
 
 }  // namespace vantor
