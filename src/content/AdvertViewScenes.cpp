@@ -57,7 +57,7 @@ public:
     }
     void GetLeaderboardAround(const std::string&, const std::string&, int,
                               Reply<std::vector<LeaderboardEntry>> reply) override {
-        const std::vector<LeaderboardEntry> entries{{kMine, account_, "Tariq", 36}};
+        const std::vector<LeaderboardEntry> entries{{kMine, account_, "Tariq", 48 - 4 * kMine}};
         Later([reply, entries] { reply({}, entries); });
     }
     void GetRealtimeToken(const std::string&, Reply<std::string> reply) override {
@@ -85,8 +85,9 @@ public:
     }
     bool internetReachable() const override { return true; }
 
+    static constexpr int kMine = 5;  // the player's place on the sample board
+
 private:
-    static constexpr int kMine = 5;
     void Later(std::function<void()> reply) { replies_.push_back(std::move(reply)); }
     std::string account_ = "sample-me";
     int views_ = 0;
@@ -138,7 +139,8 @@ void BuildAdvertViewScene(Engine& engine, const Scene& scene) {
         return;
     }
     BuildMainMenuScene(engine, scene);
-    PlayerDataManager::inter().Rank(9);
+    // The rank the sample board places the player at.
+    PlayerDataManager::inter().Rank(48 - 4 * SampleBackend::kMine);
     auto* opener = GameObject::Create("OpenAfter")->AddComponent<OpenAfter>();
     opener->open = [name] {
         // The rating prompt may be due on this start; it would cover what the sample shows.
