@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -62,6 +63,13 @@ INSERT INTO vantor_schema(version) VALUES (1);
 
 std::int64_t NowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// A hash that is the same in every build, for ordering locks across instances.
+std::uint64_t Fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
 }
 
 std::string Sql(AccountId id) { return std::to_string(static_cast<std::int64_t>(id)); }
@@ -284,7 +292,8 @@ void PostgresStorage::Login(std::string customId, bool create, Sha256Digest tick
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[this, state, customId = std::move(customId), create, ticketHash, expiresAt](PgDb& db) -> Status {
+    LockKey key{1, Fnv1a(customId)};
+    Enqueue({key, [this, state, customId = std::move(customId), create, ticketHash, expiresAt](PgDb& db) -> Status {
                  auto found = db.Query("SELECT id FROM accounts WHERE custom_id = $1", {customId});
                  if (!found) return found.error();
                  LoginOutcome outcome;
@@ -331,7 +340,7 @@ void PostgresStorage::SetDisplayName(AccountId account, std::string name, Comple
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[state, account, name = std::move(name)](PgDb& db) -> Status {
+    EnqueueForAccount(account, {LockKey{}, [state, account, name = std::move(name)](PgDb& db) -> Status {
                  auto updated = db.Query("UPDATE accounts SET display_name = $1 WHERE id = $2 RETURNING 1", {name, Sql(account)});
                  if (!updated) return updated.error();
                  if (updated->Rows() == 0) return Error{ErrorKind::NotFound, "no such account"};
@@ -346,12 +355,9 @@ void PostgresStorage::UpdateUserData(AccountId account, std::vector<UserDataChan
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[this, state, account, changes = std::move(changes), permission](PgDb& db) -> Status {
-                 // Locks the account row: two instances writing one account's keys at once
-                 // would otherwise both pass the count below.
-                 auto locked = db.Query("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {Sql(account)});
-                 if (!locked) return locked.error();
-                 if (locked->Rows() == 0) return Error{ErrorKind::NotFound, "no such account"};
+    EnqueueForAccount(account, {LockKey{}, [this, state, account, changes = std::move(changes), permission](PgDb& db) -> Status {
+                 // The account's row lock (taken first, see EnqueueForAccount) keeps two
+                 // instances from both passing the count below.
                  bool added = false;
                  for (const UserDataChange& change : changes) {
                      Result<PgResult> written =
@@ -381,7 +387,7 @@ void PostgresStorage::UpdateStatistics(AccountId account, std::vector<std::pair<
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[state, account, values = std::move(values)](PgDb& db) -> Status {
+    EnqueueForAccount(account, {LockKey{}, [state, account, values = std::move(values)](PgDb& db) -> Status {
                  std::vector<StatisticRecord> records;
                  std::string payload;
                  for (const auto& [name, value] : values) {
@@ -419,7 +425,7 @@ void PostgresStorage::RecordRewardedView(AccountId account, std::string viewId, 
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[state, account, viewId = std::move(viewId), createdAt](PgDb& db) -> Status {
+    EnqueueForAccount(account, {LockKey{}, [state, account, viewId = std::move(viewId), createdAt](PgDb& db) -> Status {
                  auto inserted = db.Query("INSERT INTO rewarded_views(view_id, account, created_at) VALUES($1, $2, $3)",
                                           {viewId, Sql(account), Sql(createdAt)});
                  if (!inserted) return inserted.error();
@@ -433,7 +439,7 @@ void PostgresStorage::CompleteRewardedView(AccountId account, std::string viewId
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[state, account, viewId = std::move(viewId)](PgDb& db) -> Status {
+    EnqueueForAccount(account, {LockKey{}, [state, account, viewId = std::move(viewId)](PgDb& db) -> Status {
                  // One statement grants at most once, even with two instances racing on a view.
                  auto granted = db.Query(
                      "UPDATE rewarded_views SET granted = true WHERE view_id = $1 AND account = $2 AND NOT granted RETURNING 1",
@@ -450,6 +456,19 @@ void PostgresStorage::CompleteRewardedView(AccountId account, std::string viewId
                  return Ok();
              },
              finish});
+}
+
+void PostgresStorage::EnqueueForAccount(AccountId account, Job job) {
+    job.key = {0, static_cast<std::uint64_t>(account)};
+    job.apply = [account, apply = std::move(job.apply)](PgDb& db) -> Status {
+        // FOR NO KEY UPDATE: it does not hold up other transactions' inserts that only
+        // reference the account (sessions, statistics), yet orders every write of it.
+        auto locked = db.Query("SELECT 1 FROM accounts WHERE id = $1 FOR NO KEY UPDATE", {Sql(account)});
+        if (!locked) return locked.error();
+        if (locked->Rows() == 0) return Error{ErrorKind::NotFound, "no such account"};
+        return apply(db);
+    };
+    Enqueue(std::move(job));
 }
 
 void PostgresStorage::Enqueue(Job job) {
@@ -487,17 +506,37 @@ void PostgresStorage::RunBatch(std::deque<Job>& batch) {
         spdlog::error("storage commit failed error=\"{}\"", why);
         for (Job& job : batch) job.finish(Error{ErrorKind::Internal, "storage commit failed: " + why});
     };
-    if (!db.Healthy() && !db.Reset()) return fail("no connection to PostgreSQL: " + db.LastError());
+    // Applied in lock order (stable, so one account's writes keep their order); reported
+    // in queue order.
+    std::vector<std::size_t> order(batch.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return batch[x].key < batch[y].key; });
 
-    std::vector<Status> outcomes;
-    outcomes.reserve(batch.size());
-    if (auto begun = db.Exec("BEGIN"); !begun) return fail(begun.error().message);
-    for (Job& job : batch) {
-        db.Exec("SAVEPOINT job");
-        Status status = job.apply(db);
-        if (!status) db.Exec("ROLLBACK TO SAVEPOINT job");
-        db.Exec("RELEASE SAVEPOINT job");
-        outcomes.push_back(std::move(status));
+    std::vector<Status> outcomes(batch.size(), Ok());
+    for (int attempt = 1;; ++attempt) {
+        if (!db.Healthy() && !db.Reset()) return fail("no connection to PostgreSQL: " + db.LastError());
+        if (auto begun = db.Exec("BEGIN"); !begun) return fail(begun.error().message);
+        bool retry = false;
+        for (std::size_t i : order) {
+            db.Exec("SAVEPOINT job");
+            Status status = batch[i].apply(db);
+            if (!status) db.Exec("ROLLBACK TO SAVEPOINT job");
+            db.Exec("RELEASE SAVEPOINT job");
+            // Ordered locking rules out deadlocks among our instances; should another
+            // client of the database cause one, the whole batch runs again.
+            if (!status && PgSqlState(status.error()).rfind("40", 0) == 0 && attempt < 4) {
+                spdlog::warn("storage batch retried attempt={} error=\"{}\"", attempt, status.error().message);
+                if (metrics_ != nullptr) metrics_->CountBatchRetry();
+                retry = true;
+                break;
+            }
+            outcomes[i] = std::move(status);
+        }
+        if (retry) {
+            db.Exec("ROLLBACK");
+            continue;
+        }
+        break;
     }
     // COMMIT of a transaction already in error answers "ROLLBACK" without failing, so the
     // state is checked first. Success is only reported once COMMIT has returned: with
@@ -582,7 +621,9 @@ void PostgresStorage::FollowLoop(std::unique_ptr<PgDb> db) {
             ParseRecords(notice->extra, records);
             PQfreemem(notice);
         }
-        if (!records.empty()) follow_(records);
+        if (records.empty()) continue;
+        if (metrics_ != nullptr) metrics_->CountFollowed(records.size());
+        follow_(records);
     }
 }
 

@@ -46,7 +46,15 @@ public:
     void CompleteRewardedView(AccountId account, std::string viewId, Completion<bool> done) override;
 
 private:
+    // Which rows a write locks, in a total order every instance shares: a batch applies its
+    // writes sorted by it, so two instances' batches always lock in the same order and never
+    // deadlock. {0, account} for writes to one account (each takes that account's row lock
+    // first), {1, hash of the custom id} for logins.
+    using LockKey = std::pair<int, std::uint64_t>;
+    // One queued write: apply runs inside the batch's transaction on the writer thread and
+    // keeps its outcome; finish reports it (or the commit's failure) to the caller.
     struct Job {
+        LockKey key;
         std::function<Status(PgDb&)> apply;
         std::function<void(const Status&)> finish;
     };
@@ -54,6 +62,8 @@ private:
     class ReadLease;
     PostgresStorage(std::string uri, StorageLimits limits, Metrics* metrics, std::unique_ptr<PgDb> writer);
     void Enqueue(Job job);
+    // Queues a write to one account's rows, under that account's lock.
+    void EnqueueForAccount(AccountId account, Job job);
     void WriterLoop();
     void RunBatch(std::deque<Job>& batch);
     void DeleteExpiredSessions();
