@@ -117,6 +117,39 @@ TEST_F(PostgresTest, RankingsOfSeveralInstancesFollowEachOtherWithinASecond) {
     }
 }
 
+// The database closes every connection (as a restart or a fail-over does): the next calls
+// are answered on fresh ones without an error, and the follower, which missed whatever was
+// announced meanwhile, catches up by reading the stored statistics again.
+TEST_F(PostgresTest, ConnectionsTheServerClosesAreReplacedAndTheFollowerCatchesUp) {
+    auto a = Instance();
+    auto b = Instance();
+    Login player = a->LoginAs("player");
+    auto rankOnB = [&] {
+        Json mine = b->Get("/v1/leaderboard/Rank/around/" + player.accountId + "?max=1", player.ticket).json()["entries"];
+        return mine.empty() ? std::int64_t{-1} : mine[0]["value"].get<std::int64_t>();
+    };
+    auto waitForRankOnB = [&](std::int64_t value, std::chrono::milliseconds limit) {
+        auto start = Clock::now();
+        while (rankOnB() != value && Clock::now() - start < limit) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return rankOnB();
+    };
+    ASSERT_EQ(a->Post("/v1/statistics", R"({"statistics":{"Rank":1}})", player.ticket).status, 200);
+    ASSERT_EQ(waitForRankOnB(1, std::chrono::seconds(1)), 1);
+
+    server_->Exec(uri_, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                        "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Written while b's follower is away: the notice of it reaches nobody.
+    HttpResult write = a->Post("/v1/statistics", R"({"statistics":{"Rank":2}})", player.ticket);
+    EXPECT_EQ(write.status, 200) << write.body;
+    HttpResult read = b->Get("/v1/userdata/" + player.accountId, player.ticket);
+    EXPECT_EQ(read.status, 200) << read.body;
+    EXPECT_EQ(waitForRankOnB(2, std::chrono::seconds(3)), 2);
+    // And the feed itself works again.
+    ASSERT_EQ(a->Post("/v1/statistics", R"({"statistics":{"Rank":3}})", player.ticket).status, 200);
+    EXPECT_EQ(waitForRankOnB(3, std::chrono::seconds(1)), 3);
+}
+
 TEST_F(PostgresTest, ARewardedViewIsGrantedOnceWhenTwoInstancesRaceOnIt) {
     auto a = Instance();
     auto b = Instance();

@@ -220,37 +220,42 @@ PostgresStorage::ReadLease PostgresStorage::Reader() {
     return ReadLease(*this, std::move(*db));
 }
 
-#define VANTOR_PG_READER(name)                                                               \
-    ReadLease name = Reader();                                                               \
-    if (name.get() == nullptr) return Error{ErrorKind::Internal, "cannot open a database reader"}
+Result<PgResult> PostgresStorage::Read(const char* sql, const std::vector<std::string>& params) {
+    for (int attempt = 0;; ++attempt) {
+        ReadLease lease = Reader();
+        if (lease.get() == nullptr) return Error{ErrorKind::Internal, "cannot open a database reader"};
+        auto rows = lease.get()->Query(sql, params);
+        if (rows || lease.get()->Healthy() || attempt > 0) return rows;
+        // The server closed the connection (a restart, a fail-over, an idle timeout): the
+        // other idle ones are likely gone too, so all go and the read runs once more.
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.clear();
+    }
+}
 
 Result<std::optional<AccountId>> PostgresStorage::FindAccountByCustomId(std::string_view customId) {
-    VANTOR_PG_READER(lease);
-    auto rows = lease.get()->Query("SELECT id FROM accounts WHERE custom_id = $1", {std::string(customId)});
+    auto rows = Read("SELECT id FROM accounts WHERE custom_id = $1", {std::string(customId)});
     if (!rows) return rows.error();
     if (rows->Rows() == 0) return std::optional<AccountId>{};
     return std::optional<AccountId>(static_cast<AccountId>(rows->Int(0, 0)));
 }
 
 Result<bool> PostgresStorage::AccountExists(AccountId account) {
-    VANTOR_PG_READER(lease);
-    auto rows = lease.get()->Query("SELECT 1 FROM accounts WHERE id = $1", {Sql(account)});
+    auto rows = Read("SELECT 1 FROM accounts WHERE id = $1", {Sql(account)});
     if (!rows) return rows.error();
     return rows->Rows() > 0;
 }
 
 Result<std::optional<SessionRecord>> PostgresStorage::FindSession(const Sha256Digest& ticketHash) {
-    VANTOR_PG_READER(lease);
-    auto rows = lease.get()->Query("SELECT account, expires_at FROM sessions WHERE ticket_hash = $1", {Sql(ticketHash)});
+    auto rows = Read("SELECT account, expires_at FROM sessions WHERE ticket_hash = $1", {Sql(ticketHash)});
     if (!rows) return rows.error();
     if (rows->Rows() == 0) return std::optional<SessionRecord>{};
     return std::optional<SessionRecord>(SessionRecord{static_cast<AccountId>(rows->Int(0, 0)), rows->Int(0, 1)});
 }
 
 Result<UserData> PostgresStorage::ReadUserData(AccountId account, bool includePrivate) {
-    VANTOR_PG_READER(lease);
-    auto rows = lease.get()->Query("SELECT key, value, public FROM user_data WHERE account = $1 AND (public OR $2)",
-                                   {Sql(account), Sql(includePrivate)});
+    auto rows = Read("SELECT key, value, public FROM user_data WHERE account = $1 AND (public OR $2)",
+                     {Sql(account), Sql(includePrivate)});
     if (!rows) return rows.error();
     UserData data;
     for (int i = 0; i < rows->Rows(); ++i)
@@ -260,12 +265,11 @@ Result<UserData> PostgresStorage::ReadUserData(AccountId account, bool includePr
 
 Result<std::vector<std::string>> PostgresStorage::DisplayNames(const std::vector<AccountId>& accounts) {
     if (accounts.empty()) return std::vector<std::string>{};
-    VANTOR_PG_READER(lease);
     // One round trip for the page: the ids go in as one array parameter.
     std::string ids = "{";
     for (AccountId account : accounts) ids += Sql(account) + ",";
     ids.back() = '}';
-    auto rows = lease.get()->Query("SELECT id, display_name FROM accounts WHERE id = ANY($1::bigint[])", {ids});
+    auto rows = Read("SELECT id, display_name FROM accounts WHERE id = ANY($1::bigint[])", {ids});
     if (!rows) return rows.error();
     std::unordered_map<AccountId, std::string> byId;
     for (int i = 0; i < rows->Rows(); ++i) byId[static_cast<AccountId>(rows->Int(i, 0))] = rows->Text(i, 1);
@@ -279,8 +283,7 @@ Result<std::vector<std::string>> PostgresStorage::DisplayNames(const std::vector
 }
 
 Status PostgresStorage::ForEachStatistic(std::string_view name, const std::function<void(const StatisticRecord&)>& visit) {
-    VANTOR_PG_READER(lease);
-    auto rows = lease.get()->Query("SELECT account, value, sequence FROM statistics WHERE name = $1", {std::string(name)});
+    auto rows = Read("SELECT account, value, sequence FROM statistics WHERE name = $1", {std::string(name)});
     if (!rows) return rows.error();
     for (int i = 0; i < rows->Rows(); ++i)
         visit(StatisticRecord{static_cast<AccountId>(rows->Int(i, 0)), std::string(name), rows->Int(i, 1), rows->Int(i, 2)});
@@ -515,7 +518,10 @@ void PostgresStorage::RunBatch(std::deque<Job>& batch) {
     std::vector<Status> outcomes(batch.size(), Ok());
     for (int attempt = 1;; ++attempt) {
         if (!db.Healthy() && !db.Reset()) return fail("no connection to PostgreSQL: " + db.LastError());
-        if (auto begun = db.Exec("BEGIN"); !begun) return fail(begun.error().message);
+        Status begun = db.Exec("BEGIN");
+        // The server may have closed an idle writer connection: one reconnect, then give up.
+        if (!begun && !db.Healthy() && db.Reset()) begun = db.Exec("BEGIN");
+        if (!begun) return fail(begun.error().message);
         bool retry = false;
         for (std::size_t i : order) {
             db.Exec("SAVEPOINT job");
@@ -578,8 +584,7 @@ Status PostgresStorage::FollowStatistics(std::function<void(const std::vector<St
 }
 
 Status PostgresStorage::Resync() {
-    VANTOR_PG_READER(lease);
-    auto rows = lease.get()->Query("SELECT account, name, value, sequence FROM statistics");
+    auto rows = Read("SELECT account, name, value, sequence FROM statistics");
     if (!rows) return rows.error();
     std::vector<StatisticRecord> records;
     records.reserve(static_cast<std::size_t>(rows->Rows()));

@@ -68,6 +68,8 @@ private:
     void RunBatch(std::deque<Job>& batch);
     void DeleteExpiredSessions();
     ReadLease Reader();
+    // One read query on a pooled connection.
+    Result<PgResult> Read(const char* sql, const std::vector<std::string>& params = {});
     void FollowLoop(std::unique_ptr<PgDb> listener);
     // Hands every stored statistic to the follower: after a lost connection, whatever was
     // announced meanwhile is gone.
