@@ -18,6 +18,7 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
+constexpr std::size_t kSessionCacheSize = 100000;
 constexpr auto kReconnectPause = std::chrono::milliseconds(500);
 constexpr const char* kChannel = "vantor_statistics";
 // NOTIFY payloads must stay under 8000 bytes; larger sets of records go in several.
@@ -247,10 +248,23 @@ Result<bool> PostgresStorage::AccountExists(AccountId account) {
 }
 
 Result<std::optional<SessionRecord>> PostgresStorage::FindSession(const Sha256Digest& ticketHash) {
+    // Every authenticated call looks its ticket up, and a stored session never changes (it
+    // is only swept once expired, and the caller checks the expiry it holds), so a found one
+    // is kept here and saves a round trip to the database on the next call.
+    std::string key(reinterpret_cast<const char*>(ticketHash.data()), ticketHash.size());
+    {
+        std::lock_guard lock(sessionsMutex_);
+        if (auto found = sessionCache_.find(key); found != sessionCache_.end()) return std::optional<SessionRecord>(found->second);
+    }
     auto rows = Read("SELECT account, expires_at FROM sessions WHERE ticket_hash = $1", {Sql(ticketHash)});
     if (!rows) return rows.error();
     if (rows->Rows() == 0) return std::optional<SessionRecord>{};
-    return std::optional<SessionRecord>(SessionRecord{static_cast<AccountId>(rows->Int(0, 0)), rows->Int(0, 1)});
+    SessionRecord session{static_cast<AccountId>(rows->Int(0, 0)), rows->Int(0, 1)};
+    std::lock_guard lock(sessionsMutex_);
+    // Bounded the blunt way: when full it starts again, and busy tickets come back at once.
+    if (sessionCache_.size() >= kSessionCacheSize) sessionCache_.clear();
+    sessionCache_.emplace(std::move(key), session);
+    return std::optional<SessionRecord>(session);
 }
 
 Result<UserData> PostgresStorage::ReadUserData(AccountId account, bool includePrivate) {

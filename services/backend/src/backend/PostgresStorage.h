@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "backend/PgDb.h"
 #include "backend/Storage.h"
@@ -89,6 +90,9 @@ private:
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<PgDb>> idleReaders_;
+
+    std::mutex sessionsMutex_;
+    std::unordered_map<std::string, SessionRecord> sessionCache_;  // by ticket hash
 
     std::function<void(const std::vector<StatisticRecord>&)> follow_;
     int followWake_[2] = {-1, -1};  // a pipe: a byte on it stops the follower
