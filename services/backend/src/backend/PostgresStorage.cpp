@@ -125,6 +125,19 @@ auto Outcome(Completion<T> done) {
     return std::make_pair(state, finish);
 }
 
+// A reply of success promises the commit is on disk; a database set to asynchronous commit
+// would break that, so the writer's session asks for it explicitly (again after a reconnect).
+Status EnsureDurableCommits(PgDb& writer) {
+    auto sync = writer.Query("SELECT current_setting('synchronous_commit')");
+    if (!sync) return sync.error();
+    if (sync->Text(0, 0) != "off") return Ok();
+    spdlog::warn("the database has synchronous_commit=off; vantor-backend's writer turns it on");
+    return writer.Exec("SET synchronous_commit = on");
+}
+
+// Reconnects a broken writer connection, durable as before.
+bool Reconnect(PgDb& writer) { return writer.Reset() && EnsureDurableCommits(writer); }
+
 }  // namespace
 
 class PostgresStorage::ReadLease {
@@ -149,14 +162,7 @@ Result<std::unique_ptr<PostgresStorage>> PostgresStorage::Open(const std::string
     auto db = PgDb::Connect(uri);
     if (!db) return db.error();
     PgDb& conn = **db;
-    // A reply of success promises the commit is on disk; a server set to asynchronous
-    // commit would break that, so this session asks for it explicitly.
-    auto sync = conn.Query("SELECT current_setting('synchronous_commit')");
-    if (!sync) return sync.error();
-    if (sync->Text(0, 0) == "off") {
-        spdlog::warn("the database has synchronous_commit=off; vantor-backend's writer turns it on");
-        if (auto status = conn.Exec("SET synchronous_commit = on"); !status) return status.error();
-    }
+    if (auto status = EnsureDurableCommits(conn); !status) return status.error();
 
     if (auto status = conn.Exec("BEGIN"); !status) return status.error();
     auto prepareSchema = [&]() -> Status {
@@ -531,10 +537,10 @@ void PostgresStorage::RunBatch(std::deque<Job>& batch) {
 
     std::vector<Status> outcomes(batch.size(), Ok());
     for (int attempt = 1;; ++attempt) {
-        if (!db.Healthy() && !db.Reset()) return fail("no connection to PostgreSQL: " + db.LastError());
+        if (!db.Healthy() && !Reconnect(db)) return fail("no connection to PostgreSQL: " + db.LastError());
         Status begun = db.Exec("BEGIN");
         // The server may have closed an idle writer connection: one reconnect, then give up.
-        if (!begun && !db.Healthy() && db.Reset()) begun = db.Exec("BEGIN");
+        if (!begun && !db.Healthy() && Reconnect(db)) begun = db.Exec("BEGIN");
         if (!begun) return fail(begun.error().message);
         bool retry = false;
         for (std::size_t i : order) {
