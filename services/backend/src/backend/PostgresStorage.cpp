@@ -543,11 +543,14 @@ void PostgresStorage::RunBatch(std::deque<Job>& batch) {
         if (!begun && !db.Healthy() && Reconnect(db)) begun = db.Exec("BEGIN");
         if (!begun) return fail(begun.error().message);
         bool retry = false;
+        bool first = true;
         for (std::size_t i : order) {
-            db.Exec("SAVEPOINT job");
+            // Each write in its own savepoint; ending one and starting the next share a
+            // round trip, and COMMIT ends the last.
+            db.Exec(first ? "SAVEPOINT job" : "RELEASE SAVEPOINT job; SAVEPOINT job");
+            first = false;
             Status status = batch[i].apply(db);
             if (!status) db.Exec("ROLLBACK TO SAVEPOINT job");
-            db.Exec("RELEASE SAVEPOINT job");
             // Ordered locking rules out deadlocks among our instances; should another
             // client of the database cause one, the whole batch runs again.
             if (!status && PgSqlState(status.error()).rfind("40", 0) == 0 && attempt < 4) {
