@@ -82,6 +82,8 @@ TEST(BackendProcess, RefusesToStartWithBadSettings) {
         {{"--data-dir", (dir.path / "d").string(), "--token-secret-file", (dir.path / "none").string()}, 1},
         {{"--data-dir", (dir.path / "not-a-dir").string(), "--token-secret-file", good.string()}, 1},
         {{"--data-dir", (dir.path / "d").string(), "--token-secret-file", good.string(), "--listen", "256.1.1.1:0"}, 1},
+        {{"--data-dir", (dir.path / "d").string(), "--token-secret-file", good.string(), "--postgres",
+          "host=/nonexistent-folder port=1 dbname=x"}, 1},
         {{"--data-dir", (dir.path / "d").string()}, 2},
         {{"--help"}, 0},
     };
