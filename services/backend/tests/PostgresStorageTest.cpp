@@ -150,6 +150,53 @@ TEST_F(PostgresTest, ConnectionsTheServerClosesAreReplacedAndTheFollowerCatchesU
     EXPECT_EQ(waitForRankOnB(3, std::chrono::seconds(1)), 3);
 }
 
+// Rebuilding at start and catching up after a lost feed read the statistics in pages: a
+// board several pages long comes back whole and in order, and a change only the catch-up can
+// see (made behind the service's back, so nothing announced it) arrives from a late page.
+TEST_F(PostgresTest, BoardsOfManyPagesAreRebuiltWholeAndCaughtUpOn) {
+    Instance();  // makes the schema
+    constexpr int kAccounts = 45000;
+    const std::string n = std::to_string(kAccounts);
+    server_->Exec(uri_, "INSERT INTO accounts(id, custom_id, created_at) SELECT g, 'bulk-' || g, 0 FROM generate_series(1, " + n + ") g");
+    // Rank: 45 accounts share each value; among them the larger id reached it first.
+    server_->Exec(uri_, "INSERT INTO statistics(account, name, value, sequence) SELECT g, 'Rank', g % 1000, " + n +
+                            " + 1 - g FROM generate_series(1, " + n + ") g");
+    server_->Exec(uri_, "INSERT INTO statistics(account, name, value, sequence) SELECT g, 'Challenge', g, g FROM generate_series(1, " + n + ") g");
+    server_->Exec(uri_, "SELECT setval('statistics_sequence', " + n + " + 1)");  // as if the service had drawn them
+    auto backend = Instance();
+    Login viewer = backend->LoginAs("viewer");
+    std::string metrics = backend->Get("/metrics").body;
+    EXPECT_NE(metrics.find("vantor_backend_leaderboard_entries{statistic=\"Rank\"} " + n), std::string::npos);
+    EXPECT_NE(metrics.find("vantor_backend_leaderboard_entries{statistic=\"Challenge\"} " + n), std::string::npos);
+
+    Json top = backend->Get("/v1/leaderboard/Rank?max=10", viewer.ticket).json()["entries"];
+    ASSERT_EQ(top.size(), 10u);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(top[k]["accountId"], FormatAccountId(static_cast<AccountId>(kAccounts - 1 - 1000 * k))) << k;
+        EXPECT_EQ(top[k]["value"], 999);
+    }
+    // Account 1 holds 1, reached last among the 45 holders of 1; below it only the 45 zeros.
+    Json one = backend->Get("/v1/leaderboard/Rank/around/" + FormatAccountId(1) + "?max=1", viewer.ticket).json()["entries"];
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]["position"], kAccounts - 45 - 1);
+
+    const AccountId late = 40000;  // its rows sit in the last pages of the catch-up
+    server_->Exec(uri_, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                        "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    server_->Exec(uri_, "UPDATE statistics SET value = 1000000, sequence = nextval('statistics_sequence') "
+                        "WHERE account = 40000 AND name = 'Challenge'");
+    auto start = Clock::now();
+    Json first;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        HttpResult reply = backend->Get("/v1/leaderboard/Challenge?max=1", viewer.ticket);
+        if (reply.status == 200) first = reply.json()["entries"];
+    } while ((first.empty() || first[0]["accountId"] != FormatAccountId(late)) && Clock::now() - start < std::chrono::seconds(5));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]["accountId"], FormatAccountId(late));
+    EXPECT_EQ(first[0]["value"], 1000000);
+}
+
 TEST_F(PostgresTest, ARewardedViewIsGrantedOnceWhenTwoInstancesRaceOnIt) {
     auto a = Instance();
     auto b = Instance();

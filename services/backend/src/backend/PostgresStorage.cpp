@@ -19,6 +19,7 @@ constexpr int kSchemaVersion = 1;
 constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
 constexpr std::size_t kSessionCacheSize = 100000;
+constexpr int kReadPage = 20000;  // rows per query when reading every statistic
 constexpr auto kReconnectPause = std::chrono::milliseconds(500);
 constexpr const char* kChannel = "vantor_statistics";
 // NOTIFY payloads must stay under 8000 bytes; larger sets of records go in several.
@@ -53,7 +54,7 @@ CREATE TABLE statistics(
     value bigint NOT NULL,
     sequence bigint NOT NULL,
     PRIMARY KEY(account, name));
-CREATE INDEX statistics_by_name ON statistics(name);
+CREATE INDEX statistics_by_name ON statistics(name, account);
 CREATE TABLE rewarded_views(
     view_id text PRIMARY KEY,
     account bigint NOT NULL REFERENCES accounts(id),
@@ -303,11 +304,18 @@ Result<std::vector<std::string>> PostgresStorage::DisplayNames(const std::vector
 }
 
 Status PostgresStorage::ForEachStatistic(std::string_view name, const std::function<void(const StatisticRecord&)>& visit) {
-    auto rows = Read("SELECT account, value, sequence FROM statistics WHERE name = $1", {std::string(name)});
-    if (!rows) return rows.error();
-    for (int i = 0; i < rows->Rows(); ++i)
-        visit(StatisticRecord{static_cast<AccountId>(rows->Int(i, 0)), std::string(name), rows->Int(i, 1), rows->Int(i, 2)});
-    return Ok();
+    // In pages by account, so a rebuild of millions of rows never holds them all at once.
+    std::int64_t after = -1;
+    for (;;) {
+        auto rows = Read("SELECT account, value, sequence FROM statistics WHERE name = $1 AND account > $2 "
+                         "ORDER BY account LIMIT $3",
+                         {std::string(name), Sql(after), std::to_string(kReadPage)});
+        if (!rows) return rows.error();
+        for (int i = 0; i < rows->Rows(); ++i)
+            visit(StatisticRecord{static_cast<AccountId>(rows->Int(i, 0)), std::string(name), rows->Int(i, 1), rows->Int(i, 2)});
+        if (rows->Rows() < kReadPage) return Ok();
+        after = rows->Int(rows->Rows() - 1, 0);
+    }
 }
 
 void PostgresStorage::Login(std::string customId, bool create, Sha256Digest ticketHash, std::int64_t expiresAt,
@@ -607,14 +615,22 @@ Status PostgresStorage::FollowStatistics(std::function<void(const std::vector<St
 }
 
 Status PostgresStorage::Resync() {
-    auto rows = Read("SELECT account, name, value, sequence FROM statistics");
-    if (!rows) return rows.error();
-    std::vector<StatisticRecord> records;
-    records.reserve(static_cast<std::size_t>(rows->Rows()));
-    for (int i = 0; i < rows->Rows(); ++i)
-        records.push_back({static_cast<AccountId>(rows->Int(i, 0)), rows->Text(i, 1), rows->Int(i, 2), rows->Int(i, 3)});
-    follow_(records);
-    return Ok();
+    std::int64_t afterAccount = -1;
+    std::string afterName;
+    for (;;) {
+        auto rows = Read("SELECT account, name, value, sequence FROM statistics WHERE (account, name) > ($1, $2) "
+                         "ORDER BY account, name LIMIT $3",
+                         {Sql(afterAccount), afterName, std::to_string(kReadPage)});
+        if (!rows) return rows.error();
+        std::vector<StatisticRecord> records;
+        records.reserve(static_cast<std::size_t>(rows->Rows()));
+        for (int i = 0; i < rows->Rows(); ++i)
+            records.push_back({static_cast<AccountId>(rows->Int(i, 0)), rows->Text(i, 1), rows->Int(i, 2), rows->Int(i, 3)});
+        if (!records.empty()) follow_(records);
+        if (rows->Rows() < kReadPage) return Ok();
+        afterAccount = static_cast<std::int64_t>(records.back().account);
+        afterName = records.back().name;
+    }
 }
 
 void PostgresStorage::FollowLoop(std::unique_ptr<PgDb> db) {
