@@ -46,10 +46,13 @@ std::string PgSqlState(const Error& error) {
 }
 
 Result<std::unique_ptr<PgDb>> PgDb::Connect(const std::string& uri) {
-    // expand_dbname lets "dbname" be a whole connection string or URI; the fixed keys
-    // after it set what the service relies on whatever the URI says.
-    const char* keys[] = {"dbname", "client_encoding", "application_name", nullptr};
-    const char* values[] = {uri.c_str(), "UTF8", "vantor-backend", nullptr};
+    // expand_dbname lets "dbname" be a whole connection string or URI. Keys before it are
+    // defaults the URI may change: TCP keepalives, so a connection that died silently (the
+    // follower's, which only ever waits) is noticed within about a minute. Keys after it
+    // set what the service relies on whatever the URI says.
+    const char* keys[] = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                          "dbname", "client_encoding", "application_name", nullptr};
+    const char* values[] = {"1", "30", "10", "3", uri.c_str(), "UTF8", "vantor-backend", nullptr};
     PGconn* conn = PQconnectdbParams(keys, values, 1);
     if (conn == nullptr) return Error{ErrorKind::Internal, "cannot allocate a PostgreSQL connection"};
     std::unique_ptr<PgDb> db(new PgDb(conn));

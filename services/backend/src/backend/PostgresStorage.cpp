@@ -583,8 +583,9 @@ void PostgresStorage::RunBatch(std::deque<Job>& batch) {
         return fail("the transaction broke: " + db.LastError());
     }
     if (auto committed = db.Exec("COMMIT"); !committed) {
-        // A lost connection here leaves it unknown whether the commit landed; the client
-        // is told it failed and retries, which every write here tolerates.
+        // A lost connection here leaves it unknown whether the commit landed; the client is
+        // told it failed. Repeating is harmless for every write but a rewarded view's
+        // completion, whose repeat would then say "not granted" (docs/scaling.md).
         return fail(committed.error().message);
     }
     if (metrics_ != nullptr)
