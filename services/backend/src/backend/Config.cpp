@@ -28,8 +28,9 @@ DESCRIPTION
     Serves the game's HTTP/1.1 + JSON API (see docs/backend-api.md). Every reply
     of success to a write means the write is on disk. Data lives in
     DIR/backend.sqlite3, or with --postgres in that PostgreSQL database, which
-    several instances may share (see docs/scaling.md). With port 0 a free port is chosen; the first line on
-    standard output is always "listening on ADDR:PORT". Logs go to standard error,
+    several instances may share (see docs/scaling.md). With port 0 a free port
+    is chosen; the first line on standard output is always
+    "listening on ADDR:PORT". Logs go to standard error,
     one key=value line per request; tickets and the token secret never appear.
 )";
     }
@@ -119,12 +120,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string listen = config.listenHost + ":" + std::to_string(config.listenPort);
     std::vector<std::string> titleData;
     app.add_option("--listen", listen, "address and port to serve on; port 0 picks a free one")->capture_default_str();
-    app.add_option("--data-dir", config.dataDir, "folder of the database (created if missing)")->required();
+    app.add_option("--data-dir", config.dataDir, "folder of the SQLite database (created if missing)")->required();
     app.add_option("--token-secret-file", config.tokenSecretFile, "file holding the realtime token secret")->required();
-    app.add_option("--postgres", config.postgresUri,
-                   "keep the data in this PostgreSQL database (a libpq URI such as "
-                   "postgresql://user@host/db) instead of SQLite; instances sharing one follow "
-                   "each other's leaderboards");
+    app.add_option("--postgres", config.postgresUri, "PostgreSQL database (libpq URI) to use instead of SQLite")
+        ->option_text("URI");
     app.add_option("--threads", config.threads, "request threads; 0 = one per core")->check(CLI::Range(0, 1024))->capture_default_str();
     app.add_option("--session-ttl", config.sessionTtlSeconds, "seconds a login ticket stays valid")->check(CLI::Range(std::int64_t{1}, std::int64_t{365} * 24 * 3600))
         ->capture_default_str();
