@@ -110,10 +110,12 @@ TEST(AccountApi, ProtectedRoutesRefuseMissingMalformedAndForgedTickets) {
 }
 
 TEST(AccountApi, TicketsExpire) {
-    TestBackend backend([](BackendConfig& config) { config.sessionTtlSeconds = 1; });
+    // Expiry counts whole seconds, so a 1 s ticket made just before a second ends would
+    // already be gone at the first check; 2 s leaves that check a full second.
+    TestBackend backend([](BackendConfig& config) { config.sessionTtlSeconds = 2; });
     Login login = backend.LoginAs("short-lived");
     EXPECT_EQ(backend.Get("/v1/titledata", login.ticket).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     HttpResult expired = backend.Get("/v1/titledata", login.ticket);
     EXPECT_EQ(expired.status, 401);
     // Logging in again is the way back.

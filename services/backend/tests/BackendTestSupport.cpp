@@ -1,5 +1,7 @@
 #include "BackendTestSupport.h"
 
+#include "PostgresTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/asio/connect.hpp>
@@ -73,12 +75,21 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path, ignored);
 }
 
+void SkipWithoutPostgres(const std::string& why) { GTEST_SKIP() << why; }
+
 TestBackend::TestBackend(std::function<void(BackendConfig&)> tweak) {
     config_.listenHost = "127.0.0.1";
     config_.listenPort = 0;
     config_.dataDir = dir_.path / "data";
     config_.threads = 2;
     config_.newAccountsPerMinute = 0;
+    // The same route tests run a second time on PostgreSQL (see CMakeLists.txt), each
+    // backend on a database of its own.
+    if (const char* pg = std::getenv("VANTOR_BACKEND_TEST_POSTGRES"); pg != nullptr && std::string(pg) == "1") {
+        std::string why;
+        if (PostgresServer* server = SharedPostgres(why)) config_.postgresUri = server->CreateDatabase();
+        else SkipWithoutPostgres(why);  // reported as skipped; the body then runs on SQLite
+    }
     if (tweak) tweak(config_);
     Restart();
 }

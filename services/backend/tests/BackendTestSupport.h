@@ -42,6 +42,11 @@ struct Login {
     bool newlyCreated = false;
 };
 
+// Marks the running test skipped for want of PostgreSQL, saying why.
+void SkipWithoutPostgres(const std::string& why);
+
+// With VANTOR_BACKEND_TEST_POSTGRES=1 in the environment the backend keeps its data in a
+// fresh database of the shared test PostgreSQL instead of SQLite.
 class TestBackend {
 public:
     // tweak adjusts the defaults (2 threads, no account-creation cap) before start.

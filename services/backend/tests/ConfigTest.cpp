@@ -42,6 +42,26 @@ TEST(Config, FlagsBeatEnvironmentWhichBeatsTheConfigFile) {
     EXPECT_EQ(c.statistics, (std::vector<std::string>{"Rank", "Challenge"}));
 }
 
+TEST(Config, ThePostgresUriComesFromAFlagTheEnvironmentOrTheFile) {
+    TempDir dir;
+    std::filesystem::path file = dir.path / "backend.toml";
+    std::ofstream(file) << "postgres = \"postgresql://file@db/vantor\"\n";
+    std::vector<std::string> base{"--data-dir", "d", "--token-secret-file", "s"};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        CommandLine parsed = Parse(args);
+        EXPECT_TRUE(parsed.config) << parsed.output;
+        return parsed.config ? parsed.config->postgresUri : std::string("(did not parse)");
+    };
+    EXPECT_EQ(with({}), "");  // SQLite unless asked
+    EXPECT_EQ(with({"--config", file.string()}), "postgresql://file@db/vantor");
+    setenv("VANTOR_BACKEND_POSTGRES", "host=/run/postgresql dbname=env", 1);
+    EXPECT_EQ(with({"--config", file.string()}), "host=/run/postgresql dbname=env");
+    EXPECT_EQ(with({"--postgres", "postgresql://flag@db/vantor"}), "postgresql://flag@db/vantor");
+    unsetenv("VANTOR_BACKEND_POSTGRES");
+}
+
 TEST(Config, BadOptionsExitWithStatus2AndSayWhy) {
     TempDir dir;
     std::filesystem::path misspelt = dir.path / "bad.toml";

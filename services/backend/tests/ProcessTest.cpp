@@ -11,6 +11,7 @@
 
 #include "BackendTestSupport.h"
 #include "ChildServer.h"
+#include "PostgresTestSupport.h"
 
 namespace vantor::backend::testing {
 namespace {
@@ -81,6 +82,8 @@ TEST(BackendProcess, RefusesToStartWithBadSettings) {
         {{"--data-dir", (dir.path / "d").string(), "--token-secret-file", (dir.path / "none").string()}, 1},
         {{"--data-dir", (dir.path / "not-a-dir").string(), "--token-secret-file", good.string()}, 1},
         {{"--data-dir", (dir.path / "d").string(), "--token-secret-file", good.string(), "--listen", "256.1.1.1:0"}, 1},
+        {{"--data-dir", (dir.path / "d").string(), "--token-secret-file", good.string(), "--postgres",
+          "host=/nonexistent-folder port=1 dbname=x"}, 1},
         {{"--data-dir", (dir.path / "d").string()}, 2},
         {{"--help"}, 0},
     };
@@ -101,14 +104,10 @@ TEST(BackendProcess, RefusesToStartWithBadSettings) {
 // A reply of 200 means the write is on disk: SIGKILL at random moments while a client writes
 // increasing values, and after every restart the last acknowledged value (or a later one)
 // is there, in the user data and in the rebuilt leaderboard alike.
-TEST(BackendKillDurability, EveryAcknowledgedWriteSurvivesSigkill) {
-    TempDir dir;
-    std::filesystem::path secret = WriteSecret(dir);
-    std::vector<std::string> args = ServerArgs(dir.path / "data", secret);
+void KillRepeatedlyWhileWriting(const TempDir& dir, const std::vector<std::string>& args, int kKills) {
     std::mt19937 rng(std::random_device{}());
     std::string ticket, accountId;
     long lastAckedData = 0, lastAckedStat = 0, lastSent = 0;
-    constexpr int kKills = 110;
     int restartsChecked = 0;
 
     for (int kill = 0; kill < kKills; ++kill) {
@@ -163,8 +162,24 @@ TEST(BackendKillDurability, EveryAcknowledgedWriteSurvivesSigkill) {
         dead = true;
         writer.join();
     }
-    EXPECT_GE(restartsChecked, 90);
+    EXPECT_GE(restartsChecked, kKills * 8 / 10);
     EXPECT_GT(lastAckedData + lastAckedStat, 0);
+}
+
+TEST(BackendKillDurability, EveryAcknowledgedWriteSurvivesSigkill) {
+    TempDir dir;
+    KillRepeatedlyWhileWriting(dir, ServerArgs(dir.path / "data", WriteSecret(dir)), 110);
+}
+
+// The same on PostgreSQL: the process dies, the database stays, and a 200 meant committed.
+TEST(BackendKillDurability, EveryAcknowledgedWriteSurvivesSigkillOnPostgres) {
+    std::string why;
+    PostgresServer* server = SharedPostgres(why);
+    if (server == nullptr) GTEST_SKIP() << why;
+    TempDir dir;
+    std::vector<std::string> args = ServerArgs(dir.path / "data", WriteSecret(dir));
+    args.insert(args.end(), {"--postgres", server->CreateDatabase()});
+    KillRepeatedlyWhileWriting(dir, args, 30);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "backend/Leaderboards.h"
 #include "backend/Metrics.h"
 #include "backend/RateLimiter.h"
+#include "backend/PostgresStorage.h"
 #include "backend/SqliteStorage.h"
 #include "backend/handlers/Services.h"
 
@@ -39,7 +40,7 @@ struct BackendState {
     std::unique_ptr<RateLimiter> limiter;
     AdCatalogue ads;
     std::unique_ptr<net::io_context> ioc;
-    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<Storage> storage;
     std::unique_ptr<Services> services;
     Router router;
     std::unique_ptr<HttpServer> http;
@@ -62,11 +63,27 @@ Result<std::unique_ptr<BackendServer>> BackendServer::Start(const BackendConfig&
     s.leaderboards = std::make_unique<Leaderboards>(config.statistics);
     s.limiter = std::make_unique<RateLimiter>(config.newAccountsPerMinute);
     s.ioc = std::make_unique<net::io_context>(config.threads);
-    auto storage = SqliteStorage::Open(config.dataDir / kDatabaseFile, StorageLimits{config.maxUserDataKeys}, &s.metrics);
-    if (!storage) return storage.error();
-    s.storage = std::move(*storage);
+    StorageLimits limits{config.maxUserDataKeys};
+    if (config.postgresUri.empty()) {
+        auto storage = SqliteStorage::Open(config.dataDir / kDatabaseFile, limits, &s.metrics);
+        if (!storage) return storage.error();
+        s.storage = std::move(*storage);
+    } else {
+        // The URI may hold a password, so it is never logged.
+        auto storage = PostgresStorage::Open(config.postgresUri, limits, &s.metrics);
+        if (!storage) return storage.error();
+        s.storage = std::move(*storage);
+        spdlog::info("storage is PostgreSQL");
+    }
 
     auto started = std::chrono::steady_clock::now();
+    Leaderboards* following = s.leaderboards.get();
+    // Other instances on the same database move these rankings too; following starts
+    // before the rebuild so no commit slips between the two.
+    if (auto status = s.storage->FollowStatistics(
+            [following](const std::vector<StatisticRecord>& records) { following->Apply(records); });
+        !status)
+        return status.error();
     if (auto status = s.leaderboards->Rebuild(*s.storage); !status) return status.error();
     for (const auto& [name, index] : s.leaderboards->All())
         spdlog::info("leaderboard rebuilt statistic={} entries={} ms={:.1f}", name, index->Size(),

@@ -22,13 +22,15 @@ public:
 
 SYNOPSIS
     vantor-backend --data-dir DIR --token-secret-file FILE [--listen ADDR:PORT]
-                   [--threads N] [--config FILE] [OPTIONS]
+                   [--threads N] [--config FILE] [--postgres URI] [OPTIONS]
 
 DESCRIPTION
     Serves the game's HTTP/1.1 + JSON API (see docs/backend-api.md). Every reply
     of success to a write means the write is on disk. Data lives in
-    DIR/backend.sqlite3. With port 0 a free port is chosen; the first line on
-    standard output is always "listening on ADDR:PORT". Logs go to standard error,
+    DIR/backend.sqlite3, or with --postgres in that PostgreSQL database, which
+    several instances may share (see docs/scaling.md). With port 0 a free port
+    is chosen; the first line on standard output is always
+    "listening on ADDR:PORT". Logs go to standard error,
     one key=value line per request; tickets and the token secret never appear.
 )";
     }
@@ -45,7 +47,8 @@ DESCRIPTION
 ENVIRONMENT
     Each option but the repeatable ones may also come from VANTOR_BACKEND_<NAME>,
     e.g. VANTOR_BACKEND_LISTEN, VANTOR_BACKEND_DATA_DIR, VANTOR_BACKEND_CONFIG,
-    VANTOR_BACKEND_NEW_ACCOUNTS_PER_MINUTE. A flag on the command line wins over
+    VANTOR_BACKEND_NEW_ACCOUNTS_PER_MINUTE. VANTOR_BACKEND_POSTGRES keeps a
+    database password out of the process list. A flag on the command line wins over
     the environment, which wins over the config file.
 
 FILES
@@ -69,7 +72,7 @@ EXIT STATUS
 
 // Options that may come from VANTOR_BACKEND_<NAME> (the repeatable ones may not).
 constexpr const char* kScalarOptions[] = {"config",      "listen",          "data-dir",
-                                          "token-secret-file", "threads", "session-ttl",
+                                          "token-secret-file", "postgres", "threads", "session-ttl",
                                           "realtime-token-ttl", "new-accounts-per-minute",
                                           "max-user-data-keys", "log-level"};
 
@@ -117,8 +120,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string listen = config.listenHost + ":" + std::to_string(config.listenPort);
     std::vector<std::string> titleData;
     app.add_option("--listen", listen, "address and port to serve on; port 0 picks a free one")->capture_default_str();
-    app.add_option("--data-dir", config.dataDir, "folder of the database (created if missing)")->required();
+    app.add_option("--data-dir", config.dataDir, "folder of the SQLite database (created if missing)")->required();
     app.add_option("--token-secret-file", config.tokenSecretFile, "file holding the realtime token secret")->required();
+    app.add_option("--postgres", config.postgresUri, "PostgreSQL database (libpq URI) to use instead of SQLite")
+        ->option_text("URI");
     app.add_option("--threads", config.threads, "request threads; 0 = one per core")->check(CLI::Range(0, 1024))->capture_default_str();
     app.add_option("--session-ttl", config.sessionTtlSeconds, "seconds a login ticket stays valid")->check(CLI::Range(std::int64_t{1}, std::int64_t{365} * 24 * 3600))
         ->capture_default_str();

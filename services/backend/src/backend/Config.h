@@ -17,6 +17,8 @@ struct BackendConfig {
     std::uint16_t listenPort = 8080;
     std::filesystem::path dataDir;
     std::filesystem::path tokenSecretFile;
+    // A libpq connection string or postgresql:// URI; empty keeps the data in SQLite in dataDir.
+    std::string postgresUri;
     int threads = 0;  // 0: one per core
     std::int64_t sessionTtlSeconds = 24 * 3600;
     std::int64_t realtimeTokenTtlSeconds = 3600;

@@ -66,6 +66,12 @@ std::string Metrics::Render() const {
     }
     WriteCounter(out, "vantor_backend_storage_commit_failures_total", "Group commits that failed.",
                  commitFailures_.load(std::memory_order_relaxed));
+    WriteCounter(out, "vantor_backend_storage_batch_retries_total",
+                 "Group commits run again after a deadlock or serialisation failure.",
+                 batchRetries_.load(std::memory_order_relaxed));
+    WriteCounter(out, "vantor_backend_leaderboard_followed_records_total",
+                 "Statistics records received from the shared database's change feed.",
+                 followed_.load(std::memory_order_relaxed));
     WriteCounter(out, "vantor_backend_accounts_created_total", "Accounts created by logins.",
                  accountsCreated_.load(std::memory_order_relaxed));
     WriteCounter(out, "vantor_backend_rate_limited_total", "Account creations refused by the per-address cap.",

@@ -19,6 +19,10 @@ public:
     void CountRequest(std::string_view route, int status, double seconds);
     void CountCommit(std::size_t writes, double seconds);
     void CountCommitFailure() { commitFailures_.fetch_add(1, std::memory_order_relaxed); }
+    // A group commit run again after a deadlock or serialisation failure (PostgreSQL).
+    void CountBatchRetry() { batchRetries_.fetch_add(1, std::memory_order_relaxed); }
+    // Statistics records received from the feed of every instance's commits (PostgreSQL).
+    void CountFollowed(std::size_t records) { followed_.fetch_add(records, std::memory_order_relaxed); }
     void CountAccountCreated() { accountsCreated_.fetch_add(1, std::memory_order_relaxed); }
     void CountRateLimited() { rateLimited_.fetch_add(1, std::memory_order_relaxed); }
     void ConnectionOpened() { connections_.fetch_add(1, std::memory_order_relaxed); }
@@ -53,6 +57,8 @@ private:
     std::vector<Gauge> gauges_;
     std::atomic<std::uint64_t> commitFailures_{0};
     std::atomic<std::uint64_t> accountsCreated_{0};
+    std::atomic<std::uint64_t> batchRetries_{0};
+    std::atomic<std::uint64_t> followed_{0};
     std::atomic<std::uint64_t> rateLimited_{0};
     std::atomic<std::int64_t> connections_{0};
 };

@@ -78,6 +78,15 @@ public:
     // Every stored value of one statistic, for rebuilding the leaderboard at start.
     virtual Status ForEachStatistic(std::string_view name, const std::function<void(const StatisticRecord&)>& visit) = 0;
 
+    // Statistics committed by every instance sharing this storage, other instances' too,
+    // handed to apply (on a storage thread) soon after they commit, so each instance's
+    // rankings follow the others. Call before rebuilding the rankings so no commit falls in
+    // between. A storage only one instance can open has nothing to follow.
+    virtual Status FollowStatistics(std::function<void(const std::vector<StatisticRecord>&)> apply) {
+        (void)apply;
+        return Ok();
+    }
+
     // Finds or (when create) makes the account of customId and stores a session for it.
     // NotFound when the account is missing and create is false.
     virtual void Login(std::string customId, bool create, Sha256Digest ticketHash, std::int64_t expiresAt,
