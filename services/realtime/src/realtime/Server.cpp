@@ -193,7 +193,8 @@ private:
         auto refuse = [&](const std::string& why) {
             state_->counters.refusedTokens.fetch_add(1);
             spdlog::info("connect refused reason=\"{}\"", why);
-            Send(Json{{"reply", "connect"}, {"id", id}, {"ok", false}, {"error", "unauthorised"}, {"why", why}}.dump());
+            // Queued here, on the strand, so the reply goes out before the close.
+            queue_.push_back(Json{{"reply", "connect"}, {"id", id}, {"ok", false}, {"error", "unauthorised"}, {"why", why}}.dump());
             CloseNow("unauthorised");
             return false;
         };
