@@ -56,6 +56,13 @@ void WsClient::SendText(const std::string& text) {
     ws_.write(net::buffer(text), ec);
 }
 
+void WsClient::SendBinary(const std::string& bytes) {
+    beast::error_code ec;
+    ws_.binary(true);
+    ws_.write(net::buffer(bytes), ec);
+    ws_.text(true);
+}
+
 std::optional<Json> WsClient::Next(std::chrono::milliseconds timeout) {
     if (closed_) return std::nullopt;
     beast::flat_buffer buffer;

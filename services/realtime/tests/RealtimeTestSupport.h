@@ -37,6 +37,7 @@ public:
     ~WsClient();
 
     void SendText(const std::string& text);
+    void SendBinary(const std::string& bytes);
     void SendJson(const Json& message) { SendText(message.dump()); }
     // The next frame within the timeout; nullopt on timeout or when the server closed.
     std::optional<Json> Next(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
