@@ -71,6 +71,7 @@ std::optional<Json> WsClient::Next(std::chrono::milliseconds timeout) {
     ws_.async_read(buffer, [&](beast::error_code ec, std::size_t) {
         done = true;
         if (ec) closed_ = serverClosed_ = true;
+        if (ec == beast::websocket::error::closed) closeFrame_ = true;
         else result = Json::parse(beast::buffers_to_string(buffer.data()), nullptr, false);
     });
     ioc_.restart();

@@ -47,6 +47,8 @@ public:
     Json Call(Json message);
     // True when the server closed the connection within the timeout.
     bool ClosedWithin(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+    // The server ended with a WebSocket close frame (not a reset).
+    bool GotCloseFrame() const { return closeFrame_; }
     // connect with a token for account; returns the reply.
     Json Connect(const std::string& account, const std::string& version = "1.4");
     // Cuts the TCP connection without a close handshake, as a lost network does.
@@ -56,7 +58,8 @@ private:
     boost::asio::io_context ioc_;
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
     bool closed_ = false;
-    bool serverClosed_ = false;  // closed by the server, not given up on by a timeout
+    bool serverClosed_ = false;
+    bool closeFrame_ = false;  // closed by the server, not given up on by a timeout
     int nextId_ = 1;
 };
 
