@@ -47,7 +47,7 @@ std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void Send(const std::shared_ptr<Client>& client, const Json& message) { client->peer->Send(message.dump()); }
+void Send(const std::shared_ptr<Client>& client, const Json& message) { client->Send(message.dump()); }
 
 Json Ok(const std::string& op, const Json& id) { return Json{{"reply", op}, {"id", id}, {"ok", true}}; }
 Json Fail(const std::string& op, const Json& id, const char* code) {
@@ -109,7 +109,7 @@ struct Room {
     void ToActive(const Json& message, int except = 0) const {
         std::string text = message.dump();
         for (const auto& [actor, p] : players)
-            if (p.active && actor != except) p.client->peer->Send(text);
+            if (p.active && actor != except) p.client->Send(text);
     }
 };
 
@@ -191,7 +191,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             auto live = accounts.find(p.account);
             auto client = live == accounts.end() ? nullptr : live->second.lock();
             // A quitter still connected hears it now; anyone else when it next connects.
-            if (p.active || (client && client == p.client)) p.client->peer->Send(message.dump());
+            if (p.active || (client && client == p.client)) p.client->Send(message.dump());
             else mailbox[p.account] = Mail{message, Clock::now() + kVerdictKept};
         }
         if (leaver.active && quit) return;
@@ -251,7 +251,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         }
         if (older && older != client) {
             Lost(older);  // its seat is kept for the rejoin below
-            older->peer->Close("replaced by a newer connection");
+            older->Close("replaced by a newer connection");
         }
         std::lock_guard lock(mutex);
         Json reply = Ok("connect", id);
@@ -637,7 +637,22 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
 Directory::Directory(net::io_context& ioc, common::OnlineLevels levels, Limits limits)
     : impl_(std::make_shared<Impl>(ioc, std::move(levels), limits, stats_)) {}
 
-Directory::~Directory() = default;
+// Rooms and their clients point at each other while players sit in them; part them so both go.
+Directory::~Directory() {
+    std::lock_guard dir(impl_->mutex);
+    for (auto& [world, rooms] : impl_->worlds)
+        for (auto& [name, room] : rooms) {
+            std::lock_guard lock(room->mutex);
+            room->gone = true;
+            room->turnTimer.cancel();
+            for (auto& [actor, player] : room->players) {
+                if (player.grace) player.grace->cancel();
+                impl_->SetRoom(player.client, nullptr, 0);
+            }
+            room->players.clear();
+        }
+    impl_->worlds.clear();
+}
 
 void Directory::Connect(const std::shared_ptr<Client>& client, const Json& id) { impl_->Connect(client, id); }
 

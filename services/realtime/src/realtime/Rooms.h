@@ -34,8 +34,15 @@ public:
 struct Room;
 
 struct Client {
-    explicit Client(std::shared_ptr<Peer> p) : peer(std::move(p)) {}
-    std::shared_ptr<Peer> peer;
+    explicit Client(std::weak_ptr<Peer> p) : peer(std::move(p)) {}
+    // Weak: the connection owns its client, and a room may keep a lost one for a while.
+    std::weak_ptr<Peer> peer;
+    void Send(std::string text) const {
+        if (auto p = peer.lock()) p->Send(std::move(text));
+    }
+    void Close(std::string reason) const {
+        if (auto p = peer.lock()) p->Close(std::move(reason));
+    }
     // Set once by connect, then read-only.
     std::string account, world;
 

@@ -79,7 +79,9 @@ public:
         state_->counters.connections.fetch_add(1);
         state_->counters.accepted.fetch_add(1);
         beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(10));
-        http::async_read(beast::get_lowest_layer(ws_), buffer_, request_,
+        parser_.header_limit(8 * 1024);
+        parser_.body_limit(kMaxFrameBytes);
+        http::async_read(beast::get_lowest_layer(ws_), buffer_, parser_,
                          beast::bind_front_handler(&Session::OnRequest, shared_from_this()));
     }
     ~Session() override { state_->counters.connections.fetch_sub(1); }
@@ -99,6 +101,7 @@ public:
 private:
     void OnRequest(beast::error_code ec, std::size_t) {
         if (ec) return;
+        request_ = parser_.release();
         if (!websocket::is_upgrade(request_)) return ServeHttp();
         beast::get_lowest_layer(ws_).expires_never();
         websocket::stream_base::timeout timeout;
@@ -137,7 +140,7 @@ private:
 
     void OnAccept(beast::error_code ec) {
         if (ec) return;
-        client_ = std::make_shared<Client>(std::static_pointer_cast<Peer>(shared_from_this()));
+        client_ = std::make_shared<Client>(std::weak_ptr<Peer>(std::static_pointer_cast<Peer>(shared_from_this())));
         {
             std::lock_guard lock(state_->sessionsMutex);
             if (state_->stopping) return;
@@ -282,6 +285,7 @@ private:
     websocket::stream<beast::tcp_stream> ws_;
     std::shared_ptr<ServerState> state_;
     beast::flat_buffer buffer_;
+    http::request_parser<http::string_body> parser_;
     http::request<http::string_body> request_;
     net::steady_timer connectTimer_;
     std::shared_ptr<Client> client_;
@@ -363,7 +367,10 @@ RealtimeServer::~RealtimeServer() {
     Wait();
     state_->signals.reset();
     state_->acceptor.reset();
+    // The rooms first (they hold sessions), then the io_context, whose pending handlers hold
+    // the remaining sessions and, through them, this state.
     state_->directory.reset();
+    state_->ioc.reset();
 }
 
 std::string RealtimeServer::ListenAddress() const {
