@@ -1,5 +1,7 @@
 // The server keeps an online battle honest: turns, shot records, scores, the verdict of a
 // battle cut short and the rejoin within the grace period.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "RealtimeTestSupport.h"
@@ -192,6 +194,59 @@ TEST_F(BattleApi, ASocketThatStopsAnsweringPingsLeavesTheRoom) {
     ASSERT_TRUE(left);
     EXPECT_EQ((*left)["actor"], 2);
     EXPECT_EQ((*left)["inactive"], true);
+}
+
+}  // namespace
+}  // namespace vantor::realtime::testing
+
+namespace vantor::realtime::testing {
+namespace {
+
+// Before turn 1: leaving is still matchmaking until both devices have said they are ready.
+TEST(BattleBeforeTheFirstTurn, LeavingCutsTheBattleShortOnlyOnceBothAreReady) {
+    struct Case {
+        bool joinerReady;
+        bool verdict;
+    };
+    TestServer server;
+    int n = 0;
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        std::string name = "early" + std::to_string(n++);
+        WsClient a(server.port), b(server.port);
+        ASSERT_TRUE(a.Connect("ACC_A" + name)["ok"]);
+        ASSERT_TRUE(b.Connect("ACC_B" + name)["ok"]);
+        ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", name}, {"props", {{"gamelvl", 2}}}})["ok"]);
+        ASSERT_TRUE(b.Call({{"op", "joinRoom"}, {"name", name}})["ok"]);
+        ASSERT_TRUE(a.Call({{"op", "move"}, {"turn", 0}, {"content", "READY"}})["ok"]);
+        if (c.joinerReady) ASSERT_TRUE(b.Call({{"op", "move"}, {"turn", 0}, {"content", "READY"}})["ok"]);
+        ASSERT_TRUE(b.Call({{"op", "leave"}})["ok"]);
+        std::optional<Json> frame;
+        do frame = a.Next();
+        while (frame && frame->value("ev", "") != "playerLeft" && frame->value("ev", "") != "verdict");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ((*frame)["ev"], c.verdict ? "verdict" : "playerLeft") << frame->dump();
+        if (c.verdict) {
+            EXPECT_EQ((*frame)["winner"], 1);
+            EXPECT_EQ((*frame)["scores"], (Json{{"1", 5}, {"2", 0}}));
+        }
+    }
+}
+
+TEST(BattleBeforeTheFirstTurn, ARoomWhoseOnlyPlayerIsLostTakesNoRandomJoiner) {
+    TestServer server;
+    WsClient a(server.port), b(server.port);
+    ASSERT_TRUE(a.Connect("ACC_A")["ok"]);
+    ASSERT_TRUE(a.Call({{"op", "createRoom"}})["ok"]);
+    a.Drop();
+    ASSERT_TRUE(b.Connect("ACC_B")["ok"]);
+    Json joined;
+    for (int i = 0; i < 50; ++i) {  // until the server has noticed the drop
+        joined = b.Call({{"op", "joinRandom"}});
+        if (!joined.value("ok", false)) break;
+        ASSERT_TRUE(b.Call({{"op", "leave"}})["ok"]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(joined["error"], "noMatch");
 }
 
 }  // namespace

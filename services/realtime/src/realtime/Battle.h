@@ -5,6 +5,7 @@
 // matches what either would have worked out alone.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,8 @@ Verdict CutShort(int odd, int even, const std::map<int, int>& scores, int leaver
 struct Battle {
     const common::OnlineLevel* level = nullptr;
     std::vector<bool> broken;
-    int oddSeat = 0, evenSeat = 0;  // actors; 0 until turn 1 begins
+    int oddSeat = 0, evenSeat = 0;  // actors; 0 until turn 1 begins (or a verdict before it)
+    std::set<int> ready;            // actors that moved on turn 0: their match scene is up
     std::map<int, int> scores;
     int shots = 0;            // accepted shot records
     int lastShotTurn = 0;     // a turn carries one shot

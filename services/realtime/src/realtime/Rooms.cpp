@@ -91,7 +91,9 @@ struct Room {
     Battle battle;
 
     bool IsBattle() const { return battle.level != nullptr; }
-    bool BattleInPlay() const { return IsBattle() && turn >= 1 && !battle.over; }
+    // From the moment both devices have their match scene (both moved on turn 0, the game's
+    // "READY"), leaving cuts the battle short; before that it is still matchmaking.
+    bool BattleInPlay() const { return IsBattle() && !battle.over && (turn >= 1 || battle.ready.size() >= 2); }
 
     Json Props() const {
         Json all = props;
@@ -175,6 +177,13 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     // Directory and room locked: the battle ends early because `leaver` went.
     void GiveVerdict(Room& room, const Player& leaver, bool quit) {
         if (!room.BattleInPlay()) return;
+        if (room.turn == 0) {
+            // Seats as turn 1 would have set them: the master shoots first.
+            int first = room.battle.ready.count(room.master) ? room.master : *room.battle.ready.begin();
+            room.battle.oddSeat = first;
+            for (int actor : room.battle.ready)
+                if (actor != first) room.battle.evenSeat = actor;
+        }
         if (leaver.actor != room.battle.oddSeat && leaver.actor != room.battle.evenSeat) return;
         Verdict v = CutShort(room.battle.oddSeat, room.battle.evenSeat, room.battle.scores, leaver.actor,
                              quit || leaver.quitting, room.battle.shots);
@@ -232,6 +241,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         player.client = client;
         if (room.master == 0) room.master = actor;
         SetRoom(client, shared, actor);
+        PickMaster(room);  // a newcomer takes over from a master whose connection is lost
         room.ToActive({{"ev", "playerEntered"}, {"actor", actor}, {"account", client->account}}, actor);
         Json reply = Ok(op, id);
         reply["room"] = room.Describe();
@@ -402,6 +412,10 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
                 for (const auto& [name, room] : world->second) {
                     std::lock_guard lock(room->mutex);
                     if (!room->open || static_cast<int>(room->players.size()) >= room->maxPlayers) continue;
+                    // A room whose only player lost its connection would keep a joiner waiting.
+                    if (std::none_of(room->players.begin(), room->players.end(),
+                                     [](const auto& entry) { return entry.second.active; }))
+                        continue;
                     bool matches = true;
                     for (const auto& [key, value] : expected.items())
                         if (!room->props.contains(key) || room->props[key] != value) matches = false;
@@ -597,6 +611,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
                 room.battle.shots += 1;
                 room.battle.lastShotTurn = turn;
             }
+            if (turn == 0) room.battle.ready.insert(player.actor);
         }
         Json event = {{"ev", "move"}, {"turn", turn}, {"actor", player.actor}, {"content", content},
                       {"finished", finished}, {"seq", room.nextSeq++}};
