@@ -1,7 +1,5 @@
 // The server keeps an online battle honest: turns, shot records, scores, the verdict of a
 // battle cut short and the rejoin within the grace period.
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "RealtimeTestSupport.h"
@@ -234,19 +232,16 @@ TEST(BattleBeforeTheFirstTurn, LeavingCutsTheBattleShortOnlyOnceBothAreReady) {
 
 TEST(BattleBeforeTheFirstTurn, ARoomWhoseOnlyPlayerIsLostTakesNoRandomJoiner) {
     TestServer server;
-    WsClient a(server.port), b(server.port);
+    WsClient a(server.port), watcher(server.port), b(server.port);
     ASSERT_TRUE(a.Connect("ACC_A")["ok"]);
-    ASSERT_TRUE(a.Call({{"op", "createRoom"}})["ok"]);
-    a.Drop();
+    ASSERT_TRUE(watcher.Connect("ACC_W")["ok"]);
     ASSERT_TRUE(b.Connect("ACC_B")["ok"]);
-    Json joined;
-    for (int i = 0; i < 50; ++i) {  // until the server has noticed the drop
-        joined = b.Call({{"op", "joinRandom"}});
-        if (!joined.value("ok", false)) break;
-        ASSERT_TRUE(b.Call({{"op", "leave"}})["ok"]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(joined["error"], "noMatch");
+    ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", "lonely"}})["ok"]);
+    ASSERT_TRUE(watcher.Call({{"op", "joinRoom"}, {"name", "lonely"}})["ok"]);
+    a.Drop();
+    ASSERT_TRUE(watcher.Await("playerLeft"));  // the server has noticed; a's seat is kept
+    ASSERT_TRUE(watcher.Call({{"op", "leave"}})["ok"]);
+    EXPECT_EQ(b.Call({{"op", "joinRandom"}})["error"], "noMatch");  // well within the 1.5 s grace
 }
 
 }  // namespace
