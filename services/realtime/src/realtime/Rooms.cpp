@@ -27,6 +27,7 @@ constexpr std::size_t kMaxKeptMoves = 256;
 constexpr int kDefaultTurnSeconds = 20;
 constexpr int kQuitEventCode = 184;  // the game's "I quit" notice, sent just before leaving
 constexpr auto kVerdictKept = std::chrono::seconds(60);
+constexpr std::size_t kMailboxPruneAt = 256;  // verdicts nobody came back for are dropped past this
 
 // Properties only the server writes: the turn manager's and the battle's level.
 bool ServerOwned(const std::string& key) { return key == "Turn" || key == "TStart" || key == "gamelvl"; }
@@ -195,16 +196,13 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         stats.verdicts.fetch_add(1, std::memory_order_relaxed);
         spdlog::info("verdict room={} reason={} winner={} shots={}", room.name, message["reason"].get<std::string>(),
                      v.winner, v.shots);
+        // A contestant still connected (the quitter too) hears it now; a lost one when it
+        // next connects.
         for (const auto& [actor, p] : room.players) {
             if (actor != room.battle.oddSeat && actor != room.battle.evenSeat) continue;
-            auto live = accounts.find(p.account);
-            auto client = live == accounts.end() ? nullptr : live->second.lock();
-            // A quitter still connected hears it now; anyone else when it next connects.
-            if (p.active || (client && client == p.client)) p.client->Send(message.dump());
+            if (p.active) p.client->Send(message.dump());
             else mailbox[p.account] = Mail{message, Clock::now() + kVerdictKept};
         }
-        if (leaver.active && quit) return;
-        mailbox[leaver.account] = Mail{message, Clock::now() + kVerdictKept};
     }
 
     // Directory and room locked: `actor` is gone for good.
@@ -271,6 +269,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             if (room && room->world == client->world) reply["rejoin"] = {{"room", room->name}};
         }
         Send(client, reply);
+        if (mailbox.size() > kMailboxPruneAt)
+            std::erase_if(mailbox, [now = Clock::now()](const auto& entry) { return entry.second.until <= now; });
         if (auto mail = mailbox.find(client->account); mail != mailbox.end()) {
             if (mail->second.until > Clock::now()) Send(client, mail->second.verdict);
             mailbox.erase(mail);
@@ -300,6 +300,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             return;
         }
         player.active = false;
+        spdlog::info("player lost room={} actor={} account={} grace_ms={}", room->name, actor, player.account,
+                     limits.rejoinGrace.count());
         pending[player.account] = Pending{room, actor};
         room->ToActive({{"ev", "playerLeft"}, {"actor", actor}, {"inactive", true}});
         PickMaster(*room);
@@ -330,6 +332,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             actor = client->actor;
         }
         SetRoom(client, nullptr, 0);
+        spdlog::info("player left room={} actor={} account={}", room->name, actor, client->account);
         if (!room->gone) RemovePlayer(*room, actor, true);
         Send(client, Ok("leave", id));
     }
