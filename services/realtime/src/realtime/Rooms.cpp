@@ -565,6 +565,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         int turn = room.turn;
         Json reply = Ok("beginTurn", id);
         reply["turn"] = turn;
+        reply["duration"] = room.turnDuration;
         Send(client, reply);
         room.ToActive({{"ev", "turnBegins"}, {"turn", turn}, {"duration", room.turnDuration},
                        {"props", {{"Turn", turn}, {"TStart", room.turnStartMs}}}});
