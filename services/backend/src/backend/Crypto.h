@@ -1,31 +1,18 @@
 #pragma once
-// The few primitives the service needs, on nettle and the kernel's random source.
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+// The crypto primitives live with the room server's in the services' common library.
+#include "common/Crypto.h"
 
 namespace vantor::backend {
 
-using Sha256Digest = std::array<std::uint8_t, 32>;
-
-// Fills out with cryptographically strong random bytes; aborts the process if the kernel
-// cannot provide them (there is no safe fallback for tickets).
-void RandomBytes(void* out, std::size_t size);
-std::uint64_t RandomU64();
-
-Sha256Digest Sha256(std::string_view data);
-Sha256Digest HmacSha256(std::string_view key, std::string_view data);
-
-std::string ToHex(const std::uint8_t* data, std::size_t size);
-// Lower- or upper-case hex; nullopt on odd length or a non-hex character.
-std::optional<std::string> FromHex(std::string_view hex);
-
-std::string Base64UrlEncode(std::string_view data);  // without padding
-std::optional<std::string> Base64UrlDecode(std::string_view text);
-
-// Comparison whose time does not depend on where the inputs differ.
-bool ConstantTimeEqual(std::string_view a, std::string_view b);
+using common::Base64UrlDecode;
+using common::Base64UrlEncode;
+using common::ConstantTimeEqual;
+using common::FromHex;
+using common::HmacSha256;
+using common::RandomBytes;
+using common::RandomU64;
+using common::Sha256;
+using common::Sha256Digest;
+using common::ToHex;
 
 }  // namespace vantor::backend

@@ -1,10 +1,10 @@
-#include "backend/RealtimeToken.h"
+#include "common/RealtimeToken.h"
 
 #include <nlohmann/json.hpp>
 
-#include "backend/Crypto.h"
+#include "common/Crypto.h"
 
-namespace vantor::backend {
+namespace vantor::common {
 namespace {
 
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"JWT"})";
@@ -54,4 +54,4 @@ Result<RealtimeClaims> VerifyRealtimeToken(std::string_view token, std::string_v
     return claims;
 }
 
-}  // namespace vantor::backend
+}  // namespace vantor::common

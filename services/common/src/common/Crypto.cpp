@@ -1,4 +1,4 @@
-#include "backend/Crypto.h"
+#include "common/Crypto.h"
 
 #include <nettle/base64.h>
 #include <nettle/hmac.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 
-namespace vantor::backend {
+namespace vantor::common {
 
 void RandomBytes(void* out, std::size_t size) {
     auto* p = static_cast<std::uint8_t*>(out);
@@ -18,7 +18,7 @@ void RandomBytes(void* out, std::size_t size) {
         ssize_t got = getrandom(p, size, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            std::fputs("vantor-backend: the kernel's random source failed\n", stderr);
+            std::fputs("vantor: the kernel's random source failed\n", stderr);
             std::abort();
         }
         p += got;
@@ -114,4 +114,4 @@ bool ConstantTimeEqual(std::string_view a, std::string_view b) {
     return memeql_sec(a.data(), b.data(), a.size()) != 0;
 }
 
-}  // namespace vantor::backend
+}  // namespace vantor::common

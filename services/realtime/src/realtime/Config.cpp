@@ -1,0 +1,127 @@
+#include "realtime/Config.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vantor::realtime {
+namespace {
+
+constexpr std::size_t kMinSecretBytes = 32;
+
+constexpr const char* kDescription = R"(vantor-realtime - the room server of Vantor's online battles
+
+    vantor-realtime --listen ADDR:PORT --token-secret-file FILE --assets DIR
+                    [--threads N] [--config FILE] [OPTIONS]
+
+Serves rooms, events and the turn manager over WebSocket (docs/realtime-protocol.md) and
+GET /healthz and /metrics on the same port. Tokens are the backend's realtime tokens,
+checked with the same secret. DIR holds Data/onlinelevels.json (or data/...). With port 0
+a free port is chosen; the first line on standard output is "listening on ADDR:PORT".
+Every option may also come from VANTOR_REALTIME_<NAME> (e.g. VANTOR_REALTIME_LISTEN); a flag
+wins over the environment, which wins over the config file (TOML, option = value).
+SIGTERM or SIGINT: stop accepting, close the connections, exit 0.)";
+
+constexpr const char* kScalarOptions[] = {"config", "listen", "token-secret-file", "assets", "threads",
+                                          "idle-timeout-ms", "rejoin-grace-ms", "connect-timeout-ms",
+                                          "messages-per-second", "message-burst", "log-level"};
+
+std::string EnvName(std::string_view option) {
+    std::string name = "VANTOR_REALTIME_";
+    for (char c : option) name.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return name;
+}
+
+bool ParseListen(const std::string& text, std::string& host, std::uint16_t& port) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    std::string h = text.substr(0, colon);
+    if (h.front() == '[') {
+        if (h.back() != ']') return false;
+        h = h.substr(1, h.size() - 2);
+    }
+    std::string p = text.substr(colon + 1);
+    if (p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos || std::stoul(p) > 65535) return false;
+    host = h;
+    port = static_cast<std::uint16_t>(std::stoul(p));
+    return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CLI::App app(kDescription, "vantor-realtime");
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.allow_config_extras(CLI::config_extras_mode::error);
+    app.set_config("--config", "", "read options from this TOML file");
+
+    RealtimeConfig config;
+    std::string listen = config.listenHost + ":" + std::to_string(config.listenPort);
+    app.add_option("--listen", listen, "address and port; port 0 picks a free one")->capture_default_str();
+    app.add_option("--token-secret-file", config.tokenSecretFile, "file holding the realtime token secret")->required();
+    app.add_option("--assets", config.assetsDir, "folder holding Data/onlinelevels.json")->required();
+    app.add_option("--threads", config.threads, "network threads; 0 = one per core")->check(CLI::Range(0, 1024))->capture_default_str();
+    app.add_option("--idle-timeout-ms", config.idleTimeoutMs, "drop a socket that answers no ping within this")
+        ->check(CLI::Range(200, 600000))->capture_default_str();
+    app.add_option("--rejoin-grace-ms", config.rejoinGraceMs, "how long a lost player may rejoin its room")
+        ->check(CLI::Range(0, 600000))->capture_default_str();
+    app.add_option("--connect-timeout-ms", config.connectTimeoutMs, "time for the first message, connect")
+        ->check(CLI::Range(100, 600000))->capture_default_str();
+    app.add_option("--messages-per-second", config.messagesPerSecond, "sustained messages per connection")
+        ->check(CLI::Range(1, 100000))->capture_default_str();
+    app.add_option("--message-burst", config.messageBurst, "messages a connection may send at once")
+        ->check(CLI::Range(1, 100000))->capture_default_str();
+    app.add_option("--log-level", config.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))->capture_default_str();
+
+    // The environment goes in as flags before the real ones: it counts over the config file
+    // (which only fills options not given), and a later real flag wins over it.
+    std::vector<std::string> args{argc > 0 ? argv[0] : "vantor-realtime"};
+    for (const char* name : kScalarOptions) {
+        std::string flag = std::string("--") + name;
+        app.get_option(flag)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        if (const char* value = std::getenv(EnvName(name).c_str())) args.push_back(flag + "=" + value);
+    }
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::vector<const char*> merged;
+    for (const std::string& arg : args) merged.push_back(arg.c_str());
+
+    CommandLine result;
+    try {
+        app.parse(static_cast<int>(merged.size()), merged.data());
+    } catch (const CLI::CallForHelp&) {
+        result.output = app.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.output = std::string("vantor-realtime: ") + e.what() + "\nRun with --help for the options.\n";
+        return result;
+    }
+    if (!ParseListen(listen, config.listenHost, config.listenPort)) {
+        result.exitCode = 2;
+        result.output = "vantor-realtime: --listen wants ADDR:PORT, got \"" + listen + "\"\n";
+        return result;
+    }
+    if (config.threads == 0) config.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    result.config = std::move(config);
+    return result;
+}
+
+Result<std::string> LoadTokenSecret(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{ErrorKind::Internal, "cannot read the token secret file " + file.string()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string secret = bytes.str();
+    while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) secret.pop_back();
+    if (secret.size() < kMinSecretBytes)
+        return Error{ErrorKind::Internal, "the token secret in " + file.string() + " has " + std::to_string(secret.size()) +
+                                              " bytes; at least " + std::to_string(kMinSecretBytes) + " are needed"};
+    return secret;
+}
+
+}  // namespace vantor::realtime

@@ -1,0 +1,706 @@
+#include "realtime/Rooms.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include <boost/asio/steady_timer.hpp>
+#include <spdlog/spdlog.h>
+
+#include "common/Crypto.h"
+#include "realtime/Battle.h"
+
+namespace vantor::realtime {
+
+namespace net = boost::asio;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 32;
+constexpr std::size_t kMaxPropKeyBytes = 32;
+constexpr std::size_t kMaxPropTextBytes = 1024;
+constexpr std::size_t kMaxCustomProps = 16;
+constexpr std::size_t kMaxMoveBytes = 512;
+constexpr std::size_t kMaxEventBytes = 1024;
+constexpr std::size_t kMaxKeptMoves = 256;
+constexpr int kDefaultTurnSeconds = 20;
+constexpr int kQuitEventCode = 184;  // the game's "I quit" notice, sent just before leaving
+constexpr auto kVerdictKept = std::chrono::seconds(60);
+constexpr std::size_t kMailboxPruneAt = 256;  // verdicts nobody came back for are dropped past this
+
+// Properties only the server writes: the turn manager's and the battle's level.
+bool ServerOwned(const std::string& key) { return key == "Turn" || key == "TStart" || key == "gamelvl"; }
+
+bool ValidName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameBytes) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+bool ValidPropValue(const Json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().size() <= kMaxPropTextBytes;
+    return value.is_number() || value.is_boolean() || value.is_null();
+}
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void Send(const std::shared_ptr<Client>& client, const Json& message) { client->Send(message.dump()); }
+
+Json Ok(const std::string& op, const Json& id) { return Json{{"reply", op}, {"id", id}, {"ok", true}}; }
+Json Fail(const std::string& op, const Json& id, const char* code) {
+    return Json{{"reply", op}, {"id", id}, {"ok", false}, {"error", code}};
+}
+
+}  // namespace
+
+struct Player {
+    int actor = 0;
+    std::string account;
+    std::shared_ptr<Client> client;
+    bool active = true;
+    bool quitting = false;   // sent the quit event before it went
+    int finishedTurn = -1;
+    std::shared_ptr<net::steady_timer> grace;
+};
+
+struct Room {
+    explicit Room(net::io_context& ioc) : turnTimer(ioc) {}
+
+    std::mutex mutex;
+    bool gone = false;  // removed from the directory
+    std::string world, name;
+    std::uint64_t order = 0;
+    int maxPlayers = 2;
+    bool open = true, visible = true;
+    std::vector<std::string> lobbyProps;
+    Json props = Json::object();
+    int turnDuration = kDefaultTurnSeconds;
+    int nextActor = 1;
+    int master = 0;
+    std::map<int, Player> players;
+
+    int turn = 0;
+    std::int64_t turnStartMs = 0;
+    bool timeEnded = false;
+    net::steady_timer turnTimer;
+    std::uint64_t nextSeq = 1;
+    std::deque<Json> moves;
+    Battle battle;
+
+    bool IsBattle() const { return battle.level != nullptr; }
+    // From the moment both devices have their match scene (both moved on turn 0, the game's
+    // "READY"), leaving cuts the battle short; before that it is still matchmaking.
+    bool BattleInPlay() const { return IsBattle() && !battle.over && (turn >= 1 || battle.ready.size() >= 2); }
+
+    Json Props() const {
+        Json all = props;
+        all["Turn"] = turn;
+        if (turn >= 1) all["TStart"] = turnStartMs;
+        return all;
+    }
+    Json Describe() const {
+        Json list = Json::array();
+        for (const auto& [actor, p] : players) list.push_back({{"actor", actor}, {"account", p.account}, {"active", p.active}});
+        return {{"name", name},   {"maxPlayers", maxPlayers}, {"open", open},     {"visible", visible},
+                {"lobbyProps", lobbyProps}, {"props", Props()}, {"turnDuration", turnDuration},
+                {"master", master}, {"players", list}};
+    }
+    void ToActive(const Json& message, int except = 0) const {
+        std::string text = message.dump();
+        for (const auto& [actor, p] : players)
+            if (p.active && actor != except) p.client->Send(text);
+    }
+};
+
+struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
+    Impl(net::io_context& c, common::OnlineLevels l, Limits lim, RoomStats& s)
+        : ioc(c), levels(std::move(l)), limits(lim), stats(s) {}
+
+    struct Pending {
+        std::weak_ptr<Room> room;
+        int actor = 0;
+    };
+    struct Mail {
+        Json verdict;
+        Clock::time_point until;
+    };
+
+    net::io_context& ioc;
+    const common::OnlineLevels levels;
+    const Limits limits;
+    RoomStats& stats;
+
+    mutable std::mutex mutex;
+    std::map<std::string, std::map<std::string, std::shared_ptr<Room>>> worlds;
+    std::map<std::string, std::weak_ptr<Client>> accounts;  // account -> its live connection
+    std::map<std::string, Pending> pending;                 // account -> the room it may rejoin
+    std::map<std::string, Mail> mailbox;                    // account -> a verdict it missed
+    std::uint64_t nextOrder = 1;
+
+    // --- helpers; each says which locks it needs -------------------------------------------
+
+    std::shared_ptr<Room> RoomOf(const std::shared_ptr<Client>& client) {
+        std::lock_guard lock(client->mutex);
+        return client->room;
+    }
+    void SetRoom(const std::shared_ptr<Client>& client, std::shared_ptr<Room> room, int actor) {
+        std::lock_guard lock(client->mutex);
+        client->room = std::move(room);
+        client->actor = actor;
+    }
+
+    // Directory and room locked.
+    void Erase(Room& room) {
+        room.gone = true;
+        room.turnTimer.cancel();
+        auto world = worlds.find(room.world);
+        if (world == worlds.end()) return;
+        world->second.erase(room.name);
+        if (world->second.empty()) worlds.erase(world);
+    }
+
+    // Room locked: a new master when the old one is gone or inactive.
+    void PickMaster(Room& room) {
+        auto current = room.players.find(room.master);
+        if (current != room.players.end() && current->second.active) return;
+        for (const auto& [actor, p] : room.players)
+            if (p.active) {
+                room.master = actor;
+                room.ToActive({{"ev", "master"}, {"actor", actor}});
+                return;
+            }
+    }
+
+    // Directory and room locked: the battle ends early because `leaver` went.
+    void GiveVerdict(Room& room, const Player& leaver, bool quit) {
+        if (!room.BattleInPlay()) return;
+        if (room.turn == 0) {
+            // Seats as turn 1 would have set them: the master shoots first.
+            int first = room.battle.ready.count(room.master) ? room.master : *room.battle.ready.begin();
+            room.battle.oddSeat = first;
+            for (int actor : room.battle.ready)
+                if (actor != first) room.battle.evenSeat = actor;
+        }
+        if (leaver.actor != room.battle.oddSeat && leaver.actor != room.battle.evenSeat) return;
+        Verdict v = CutShort(room.battle.oddSeat, room.battle.evenSeat, room.battle.scores, leaver.actor,
+                             quit || leaver.quitting, room.battle.shots);
+        room.battle.over = true;
+        Json scores = Json::object();
+        for (const auto& [actor, points] : v.scores) scores[std::to_string(actor)] = points;
+        Json message = {{"ev", "verdict"}, {"reason", v.reason == Verdict::Reason::Quit ? "quit" : "lost"},
+                        {"scores", scores}, {"winner", v.winner == 0 ? Json(nullptr) : Json(v.winner)}, {"shots", v.shots}};
+        stats.verdicts.fetch_add(1, std::memory_order_relaxed);
+        spdlog::info("verdict room={} reason={} winner={} shots={}", room.name, message["reason"].get<std::string>(),
+                     v.winner, v.shots);
+        // A contestant still connected (the quitter too) hears it now; a lost one when it
+        // next connects.
+        for (const auto& [actor, p] : room.players) {
+            if (actor != room.battle.oddSeat && actor != room.battle.evenSeat) continue;
+            if (p.active) p.client->Send(message.dump());
+            else mailbox[p.account] = Mail{message, Clock::now() + kVerdictKept};
+        }
+    }
+
+    // Directory and room locked: `actor` is gone for good.
+    void RemovePlayer(Room& room, int actor, bool quit) {
+        auto it = room.players.find(actor);
+        if (it == room.players.end()) return;
+        GiveVerdict(room, it->second, quit);
+        if (it->second.grace) it->second.grace->cancel();
+        std::string account = it->second.account;
+        room.players.erase(it);
+        if (auto p = pending.find(account); p != pending.end() && p->second.room.lock().get() == &room) pending.erase(p);
+        room.ToActive({{"ev", "playerLeft"}, {"actor", actor}, {"inactive", false}});
+        if (room.players.empty()) {
+            Erase(room);
+            return;
+        }
+        PickMaster(room);
+    }
+
+    // Room locked: the turn-completed callback once every active player has finished.
+    void AnnounceCompletedIfAll(Room& room) {
+        for (const auto& [actor, p] : room.players)
+            if (p.active && p.finishedTurn != room.turn) return;
+        room.ToActive({{"ev", "turnCompleted"}, {"turn", room.turn}});
+    }
+
+    // Directory locked. Joins `client` to `room` (room locked by the caller).
+    void Enter(Room& room, const std::shared_ptr<Room>& shared, const std::shared_ptr<Client>& client, const std::string& op,
+               const Json& id) {
+        int actor = room.nextActor++;
+        Player& player = room.players[actor];
+        player.actor = actor;
+        player.account = client->account;
+        player.client = client;
+        if (room.master == 0) room.master = actor;
+        SetRoom(client, shared, actor);
+        PickMaster(room);  // a newcomer takes over from a master whose connection is lost
+        room.ToActive({{"ev", "playerEntered"}, {"actor", actor}, {"account", client->account}}, actor);
+        Json reply = Ok(op, id);
+        reply["room"] = room.Describe();
+        reply["actor"] = actor;
+        Send(client, reply);
+    }
+
+    // --- operations ---------------------------------------------------------------------
+
+    void Connect(const std::shared_ptr<Client>& client, const Json& id) {
+        std::shared_ptr<Client> older;
+        {
+            std::lock_guard lock(mutex);
+            auto live = accounts.find(client->account);
+            if (live != accounts.end()) older = live->second.lock();
+            accounts[client->account] = client;
+        }
+        if (older && older != client) {
+            Lost(older);  // its seat is kept for the rejoin below
+            older->Close("replaced by a newer connection");
+        }
+        std::lock_guard lock(mutex);
+        Json reply = Ok("connect", id);
+        reply["accountId"] = client->account;
+        if (auto p = pending.find(client->account); p != pending.end()) {
+            auto room = p->second.room.lock();
+            if (room && room->world == client->world) reply["rejoin"] = {{"room", room->name}};
+        }
+        Send(client, reply);
+        if (mailbox.size() > kMailboxPruneAt)
+            std::erase_if(mailbox, [now = Clock::now()](const auto& entry) { return entry.second.until <= now; });
+        if (auto mail = mailbox.find(client->account); mail != mailbox.end()) {
+            if (mail->second.until > Clock::now()) Send(client, mail->second.verdict);
+            mailbox.erase(mail);
+        }
+    }
+
+    // The connection died (or was replaced): the player turns inactive for the grace period.
+    void Lost(const std::shared_ptr<Client>& client) {
+        std::lock_guard dir(mutex);
+        if (auto live = accounts.find(client->account); live != accounts.end() && live->second.lock() == client)
+            accounts.erase(live);
+        auto room = RoomOf(client);
+        if (!room) return;
+        std::lock_guard lock(room->mutex);
+        int actor;
+        {
+            std::lock_guard c(client->mutex);
+            actor = client->actor;
+            client->room.reset();
+            client->actor = 0;
+        }
+        auto it = room->players.find(actor);
+        if (room->gone || it == room->players.end() || it->second.client != client) return;
+        Player& player = it->second;
+        if (limits.rejoinGrace.count() == 0) {
+            RemovePlayer(*room, actor, false);
+            return;
+        }
+        player.active = false;
+        spdlog::info("player lost room={} actor={} account={} grace_ms={}", room->name, actor, player.account,
+                     limits.rejoinGrace.count());
+        pending[player.account] = Pending{room, actor};
+        room->ToActive({{"ev", "playerLeft"}, {"actor", actor}, {"inactive", true}});
+        PickMaster(*room);
+        player.grace = std::make_shared<net::steady_timer>(ioc, limits.rejoinGrace);
+        std::weak_ptr<Room> weakRoom = room;
+        std::weak_ptr<Impl> weakSelf = shared_from_this();
+        player.grace->async_wait([weakSelf, weakRoom, actor, client](const boost::system::error_code& ec) {
+            auto self = weakSelf.lock();
+            auto r = weakRoom.lock();
+            if (ec || !self || !r) return;
+            std::lock_guard d(self->mutex);
+            std::lock_guard l(r->mutex);
+            auto p = r->players.find(actor);
+            if (r->gone || p == r->players.end() || p->second.active || p->second.client != client) return;
+            spdlog::info("rejoin grace over room={} actor={}", r->name, actor);
+            self->RemovePlayer(*r, actor, false);
+        });
+    }
+
+    void Leave(const std::shared_ptr<Client>& client, const Json& id) {
+        std::lock_guard dir(mutex);
+        auto room = RoomOf(client);
+        if (!room) return Send(client, Fail("leave", id, "notInRoom"));
+        std::lock_guard lock(room->mutex);
+        int actor;
+        {
+            std::lock_guard c(client->mutex);
+            actor = client->actor;
+        }
+        SetRoom(client, nullptr, 0);
+        spdlog::info("player left room={} actor={} account={}", room->name, actor, client->account);
+        if (!room->gone) RemovePlayer(*room, actor, true);
+        Send(client, Ok("leave", id));
+    }
+
+    bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
+        std::string name = m.value("name", std::string());
+        if (m.contains("name") && !m["name"].is_string()) return false;
+        for (const char* key : {"open", "visible"})
+            if (m.contains(key) && !m[key].is_boolean()) return false;
+        for (const char* key : {"maxPlayers", "turnDuration"})
+            if (m.contains(key) && !m[key].is_number_integer()) return false;
+        if ((m.contains("props") && !m["props"].is_object()) || (m.contains("lobbyProps") && !m["lobbyProps"].is_array()))
+            return false;
+        int maxPlayers = m.value("maxPlayers", 2);
+        int duration = m.value("turnDuration", kDefaultTurnSeconds);
+        Json props = m.value("props", Json::object());
+        std::vector<std::string> lobbyProps;
+        for (const Json& key : m.value("lobbyProps", Json::array())) {
+            if (!key.is_string()) return false;
+            lobbyProps.push_back(key);
+        }
+        bool valid = maxPlayers >= 1 && maxPlayers <= 2 && duration >= 1 && duration <= 600 &&
+                     props.size() <= kMaxCustomProps && lobbyProps.size() <= kMaxCustomProps &&
+                     (name.empty() || ValidName(name));
+        const common::OnlineLevel* level = nullptr;
+        for (const auto& [key, value] : props.items()) {
+            if (key.empty() || key.size() > kMaxPropKeyBytes || !ValidPropValue(value) || key == "Turn" || key == "TStart")
+                valid = false;
+        }
+        if (props.contains("gamelvl")) {
+            level = props["gamelvl"].is_number_integer() ? levels.Find(props["gamelvl"].get<long long>()) : nullptr;
+            if (!level) valid = false;
+        }
+        if (!valid) return Send(client, Fail("createRoom", id, "badRequest")), true;
+
+        std::lock_guard dir(mutex);
+        if (RoomOf(client)) return Send(client, Fail("createRoom", id, "inRoom")), true;
+        auto& rooms = worlds[client->world];
+        if (name.empty()) {
+            do {
+                std::uint64_t bits = common::RandomU64();
+                name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
+            } while (rooms.count(name));
+        } else if (rooms.count(name)) {
+            return Send(client, Fail("createRoom", id, "exists")), true;
+        }
+        auto room = std::make_shared<Room>(ioc);
+        std::lock_guard lock(room->mutex);
+        room->world = client->world;
+        room->name = name;
+        room->order = nextOrder++;
+        room->maxPlayers = maxPlayers;
+        room->open = m.value("open", true);
+        room->visible = m.value("visible", true);
+        room->lobbyProps = std::move(lobbyProps);
+        room->props = std::move(props);
+        room->turnDuration = duration;
+        if (level) {
+            room->battle.level = level;
+            room->battle.broken.assign(level->bottles.size(), false);
+        }
+        rooms[name] = room;
+        stats.roomsCreated.fetch_add(1, std::memory_order_relaxed);
+        spdlog::info("room created world=\"{}\" room={} account={}", client->world, name, client->account);
+        Enter(*room, room, client, "createRoom", id);
+        return true;
+    }
+
+    bool Join(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool random) {
+        const std::string op = random ? "joinRandom" : "joinRoom";
+        if (random && m.contains("expected") && !m["expected"].is_object()) return false;
+        if (!random && (!m.contains("name") || !m["name"].is_string())) return false;
+        std::lock_guard dir(mutex);
+        if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
+        auto world = worlds.find(client->world);
+        if (random) {
+            Json expected = m.value("expected", Json::object());
+            std::shared_ptr<Room> best;
+            if (world != worlds.end())
+                for (const auto& [name, room] : world->second) {
+                    std::lock_guard lock(room->mutex);
+                    if (!room->open || static_cast<int>(room->players.size()) >= room->maxPlayers) continue;
+                    // A room whose only player lost its connection would keep a joiner waiting.
+                    if (std::none_of(room->players.begin(), room->players.end(),
+                                     [](const auto& entry) { return entry.second.active; }))
+                        continue;
+                    bool matches = true;
+                    for (const auto& [key, value] : expected.items())
+                        if (!room->props.contains(key) || room->props[key] != value) matches = false;
+                    if (matches && (!best || room->order < best->order)) best = room;
+                }
+            if (!best) return Send(client, Fail(op, id, "noMatch")), true;
+            std::lock_guard lock(best->mutex);
+            Enter(*best, best, client, op, id);
+            return true;
+        }
+        std::string name = m["name"];
+        std::shared_ptr<Room> room;
+        if (world != worlds.end())
+            if (auto it = world->second.find(name); it != world->second.end()) room = it->second;
+        if (!room) return Send(client, Fail(op, id, "noRoom")), true;
+        std::lock_guard lock(room->mutex);
+        if (static_cast<int>(room->players.size()) >= room->maxPlayers) return Send(client, Fail(op, id, "full")), true;
+        if (!room->open) return Send(client, Fail(op, id, "closed")), true;
+        Enter(*room, room, client, op, id);
+        return true;
+    }
+
+    bool Rejoin(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
+        if (!m.contains("room") || !m["room"].is_string()) return false;
+        if (m.contains("lastSeq") && !m["lastSeq"].is_number_unsigned()) return false;
+        std::uint64_t lastSeq = m.value("lastSeq", std::uint64_t{0});
+        std::lock_guard dir(mutex);
+        if (RoomOf(client)) return Send(client, Fail("rejoin", id, "inRoom")), true;
+        auto p = pending.find(client->account);
+        auto room = p == pending.end() ? nullptr : p->second.room.lock();
+        if (!room || room->name != m["room"] || room->world != client->world) return Send(client, Fail("rejoin", id, "noRoom")), true;
+        std::lock_guard lock(room->mutex);
+        auto it = room->players.find(p->second.actor);
+        if (room->gone || it == room->players.end() || it->second.active) return Send(client, Fail("rejoin", id, "noRoom")), true;
+        Player& player = it->second;
+        if (player.grace) player.grace->cancel();
+        player.grace.reset();
+        player.client = client;
+        player.active = true;
+        int actor = player.actor;
+        pending.erase(p);
+        SetRoom(client, room, actor);
+        stats.rejoins.fetch_add(1, std::memory_order_relaxed);
+        spdlog::info("rejoined room={} actor={} account={}", room->name, actor, client->account);
+        room->ToActive({{"ev", "playerReturned"}, {"actor", actor}}, actor);
+        Json reply = Ok("rejoin", id);
+        reply["room"] = room->Describe();
+        reply["actor"] = actor;
+        Send(client, reply);
+        for (const Json& move : room->moves)
+            if (move["seq"].get<std::uint64_t>() > lastSeq) Send(client, move);
+        return true;
+    }
+
+    // The room the client is in, locked, with its player; or an error reply sent.
+    struct InRoom {
+        std::shared_ptr<Room> room;
+        std::unique_lock<std::mutex> lock;
+        Player* player = nullptr;
+    };
+    InRoom Locate(const std::shared_ptr<Client>& client, const std::string& op, const Json& id) {
+        InRoom found;
+        found.room = RoomOf(client);
+        if (found.room) {
+            found.lock = std::unique_lock(found.room->mutex);
+            int actor;
+            {
+                std::lock_guard c(client->mutex);
+                actor = client->room == found.room ? client->actor : 0;
+            }
+            auto it = found.room->players.find(actor);
+            if (!found.room->gone && it != found.room->players.end() && it->second.client == client) found.player = &it->second;
+        }
+        if (!found.player) Send(client, Fail(op, id, "notInRoom"));
+        return found;
+    }
+
+    bool SetProps(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
+        if (m.contains("props") && !m["props"].is_object()) return false;
+        for (const char* key : {"open", "visible"})
+            if (m.contains(key) && !m[key].is_boolean()) return false;
+        Json changes = m.value("props", Json::object());
+        auto in = Locate(client, "setProps", id);
+        if (!in.player) return true;
+        Room& room = *in.room;
+        Json merged = room.props;
+        for (const auto& [key, value] : changes.items()) {
+            if (ServerOwned(key)) return Send(client, Fail("setProps", id, "readOnly")), true;
+            if (key.empty() || key.size() > kMaxPropKeyBytes || !ValidPropValue(value))
+                return Send(client, Fail("setProps", id, "badRequest")), true;
+            if (value.is_null()) merged.erase(key);
+            else merged[key] = value;
+        }
+        if (merged.size() > kMaxCustomProps) return Send(client, Fail("setProps", id, "badRequest")), true;
+        room.props = std::move(merged);
+        room.open = m.value("open", room.open);
+        room.visible = m.value("visible", room.visible);
+        Send(client, Ok("setProps", id));
+        room.ToActive({{"ev", "props"}, {"props", changes}, {"open", room.open}, {"visible", room.visible}, {"by", in.player->actor}});
+        return true;
+    }
+
+    bool Raise(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
+        if (!m.contains("code") || !m["code"].is_number_integer()) return false;
+        if (m.contains("reliable") && !m["reliable"].is_boolean()) return false;
+        int code = m["code"];
+        if (code < 0 || code > 255) return false;
+        Json content = m.value("content", Json(nullptr));
+        auto in = Locate(client, "raise", id);
+        if (!in.player) return true;
+        if (content.dump().size() > kMaxEventBytes) return Send(client, Fail("raise", id, "badRequest")), true;
+        if (code == kQuitEventCode) in.player->quitting = true;
+        stats.eventsRelayed.fetch_add(1, std::memory_order_relaxed);
+        Send(client, Ok("raise", id));
+        in.room->ToActive({{"ev", "event"}, {"code", code}, {"content", content}, {"sender", in.player->actor}}, in.player->actor);
+        return true;
+    }
+
+    void BeginTurn(const std::shared_ptr<Client>& client, const Json& id) {
+        auto in = Locate(client, "beginTurn", id);
+        if (!in.player) return;
+        Room& room = *in.room;
+        Player& player = *in.player;
+        if (room.master != player.actor) return Send(client, Fail("beginTurn", id, "notMaster"));
+        if (room.IsBattle()) {
+            if (room.battle.over || room.turn >= kShotsPerBattle) return Send(client, Fail("beginTurn", id, "battleOver"));
+            if (room.turn == 0) {
+                int other = 0;
+                for (const auto& [actor, p] : room.players)
+                    if (actor != player.actor && p.active) other = actor;
+                if (other == 0) return Send(client, Fail("beginTurn", id, "badRequest"));
+                room.battle.oddSeat = player.actor;
+                room.battle.evenSeat = other;
+                room.battle.scores = {{player.actor, 0}, {other, 0}};
+            } else {
+                auto shooter = room.players.find(room.battle.ShooterOf(room.turn));
+                bool shooterDone = shooter != room.players.end() && shooter->second.finishedTurn == room.turn;
+                if (!shooterDone && !room.timeEnded) return Send(client, Fail("beginTurn", id, "finished"));
+            }
+        }
+        room.turn += 1;
+        room.turnStartMs = NowMs();
+        room.timeEnded = false;
+        int turn = room.turn;
+        Json reply = Ok("beginTurn", id);
+        reply["turn"] = turn;
+        reply["duration"] = room.turnDuration;
+        Send(client, reply);
+        room.ToActive({{"ev", "turnBegins"}, {"turn", turn}, {"duration", room.turnDuration},
+                       {"props", {{"Turn", turn}, {"TStart", room.turnStartMs}}}});
+        room.turnTimer.expires_after(std::chrono::seconds(room.turnDuration));
+        std::weak_ptr<Room> weak = in.room;
+        room.turnTimer.async_wait([weak, turn](const boost::system::error_code& ec) {
+            auto r = weak.lock();
+            if (ec || !r) return;
+            std::lock_guard lock(r->mutex);
+            if (r->gone || r->turn != turn || r->timeEnded) return;
+            r->timeEnded = true;
+            r->ToActive({{"ev", "turnTimeEnds"}, {"turn", turn}});
+        });
+    }
+
+    bool Move(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
+        if (!m.contains("turn") || !m["turn"].is_number_integer() || !m.contains("content") || !m["content"].is_string())
+            return false;
+        if (m.contains("finished") && !m["finished"].is_boolean()) return false;
+        int turn = m["turn"];
+        const std::string& content = m["content"].get_ref<const std::string&>();
+        bool finished = m.value("finished", false);
+        auto in = Locate(client, "move", id);
+        if (!in.player) return true;
+        Room& room = *in.room;
+        Player& player = *in.player;
+        auto refuse = [&](const char* code) {
+            stats.refused.fetch_add(1, std::memory_order_relaxed);
+            spdlog::info("move refused room={} actor={} turn={} error={}", room.name, player.actor, turn, code);
+            Send(client, Fail("move", id, code));
+            return true;
+        };
+        if (content.size() > kMaxMoveBytes) return refuse("badRequest");
+        if (turn != room.turn) return refuse("wrongTurn");
+        if (player.finishedTurn == turn) return refuse("finished");
+        bool shot = content.rfind(kShotPrefix, 0) == 0;
+        if (room.IsBattle()) {
+            if (room.battle.over) return refuse("battleOver");
+            if (turn >= 1 && room.battle.ShooterOf(turn) != player.actor) return refuse("notYourTurn");
+            if (shot) {
+                if (turn < 1 || room.battle.lastShotTurn == turn) return refuse("badShot");
+                auto hits = ParseShotRecord(std::string_view(content).substr(kShotPrefix.size()), *room.battle.level,
+                                            room.battle.broken);
+                if (!hits) return refuse("badShot");
+                for (int hit : *hits) room.battle.broken[static_cast<std::size_t>(hit)] = true;
+                room.battle.scores[player.actor] += kPointsPerBottle * static_cast<int>(hits->size());
+                room.battle.shots += 1;
+                room.battle.lastShotTurn = turn;
+            }
+            if (turn == 0) room.battle.ready.insert(player.actor);
+        }
+        Json event = {{"ev", "move"}, {"turn", turn}, {"actor", player.actor}, {"content", content},
+                      {"finished", finished}, {"seq", room.nextSeq++}};
+        room.moves.push_back(event);
+        if (room.moves.size() > kMaxKeptMoves) room.moves.pop_front();
+        stats.movesRelayed.fetch_add(1, std::memory_order_relaxed);
+        Send(client, Ok("move", id));
+        room.ToActive(event);
+        if (finished) {
+            player.finishedTurn = turn;
+            room.ToActive({{"ev", "playerFinished"}, {"turn", turn}, {"actor", player.actor}});
+            AnnounceCompletedIfAll(room);
+            if (room.IsBattle() && turn == kShotsPerBattle && room.battle.ShooterOf(turn) == player.actor)
+                room.battle.over = true;
+        }
+        return true;
+    }
+
+    void JoinLobby(const std::shared_ptr<Client>& client, const Json& id) {
+        std::lock_guard dir(mutex);
+        Json list = Json::array();
+        if (auto world = worlds.find(client->world); world != worlds.end())
+            for (const auto& [name, room] : world->second) {
+                std::lock_guard lock(room->mutex);
+                if (!room->visible) continue;
+                Json listed = Json::object();
+                for (const std::string& key : room->lobbyProps)
+                    if (room->props.contains(key)) listed[key] = room->props[key];
+                list.push_back({{"name", name}, {"players", room->players.size()}, {"maxPlayers", room->maxPlayers},
+                                {"open", room->open}, {"props", listed}});
+            }
+        Json reply = Ok("joinLobby", id);
+        reply["rooms"] = list;
+        Send(client, reply);
+    }
+};
+
+Directory::Directory(net::io_context& ioc, common::OnlineLevels levels, Limits limits)
+    : impl_(std::make_shared<Impl>(ioc, std::move(levels), limits, stats_)) {}
+
+// Rooms and their clients point at each other while players sit in them; part them so both go.
+Directory::~Directory() {
+    std::lock_guard dir(impl_->mutex);
+    for (auto& [world, rooms] : impl_->worlds)
+        for (auto& [name, room] : rooms) {
+            std::lock_guard lock(room->mutex);
+            room->gone = true;
+            room->turnTimer.cancel();
+            for (auto& [actor, player] : room->players) {
+                if (player.grace) player.grace->cancel();
+                impl_->SetRoom(player.client, nullptr, 0);
+            }
+            room->players.clear();
+        }
+    impl_->worlds.clear();
+}
+
+void Directory::Connect(const std::shared_ptr<Client>& client, const Json& id) { impl_->Connect(client, id); }
+
+bool Directory::Handle(const std::shared_ptr<Client>& client, const Json& m) {
+    if (!m.contains("op") || !m["op"].is_string()) return false;
+    const std::string& op = m["op"].get_ref<const std::string&>();
+    Json id = m.value("id", Json(nullptr));
+    if (!id.is_null() && !id.is_number_integer()) return false;
+    if (op == "connect") return false;  // only once, and the session handles it
+    if (op == "joinLobby") return impl_->JoinLobby(client, id), true;
+    if (op == "createRoom") return impl_->CreateRoom(client, m, id);
+    if (op == "joinRandom") return impl_->Join(client, m, id, true);
+    if (op == "joinRoom") return impl_->Join(client, m, id, false);
+    if (op == "rejoin") return impl_->Rejoin(client, m, id);
+    if (op == "setProps") return impl_->SetProps(client, m, id);
+    if (op == "leave") return impl_->Leave(client, id), true;
+    if (op == "raise") return impl_->Raise(client, m, id);
+    if (op == "beginTurn") return impl_->BeginTurn(client, id), true;
+    if (op == "move") return impl_->Move(client, m, id);
+    return false;
+}
+
+void Directory::Disconnected(const std::shared_ptr<Client>& client) { impl_->Lost(client); }
+
+std::size_t Directory::RoomCount() const {
+    std::lock_guard lock(impl_->mutex);
+    std::size_t count = 0;
+    for (const auto& [world, rooms] : impl_->worlds) count += rooms.size();
+    return count;
+}
+
+}  // namespace vantor::realtime

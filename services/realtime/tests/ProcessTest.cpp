@@ -1,0 +1,167 @@
+// The real vantor-realtime executable: its first line, HTTP probes, the environment and
+// config file, exit codes and a graceful SIGTERM.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <boost/asio/connect.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <gtest/gtest.h>
+
+#include "RealtimeTestSupport.h"
+
+namespace vantor::realtime::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+class Child {
+public:
+    Child(std::vector<std::string> args, std::vector<std::string> env = {}) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
+        args.insert(args.begin(), VANTOR_REALTIME_EXECUTABLE);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // Built before fork: the child only makes async-signal-safe calls until exec.
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+        environment.insert(environment.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        if (!reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+    std::string FirstLine() {
+        std::string line;
+        char c;
+        while (true) {
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0 || read(out_, &c, 1) != 1 || c == '\n') return line;
+            line.push_back(c);
+        }
+    }
+    int Wait() {
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    void Signal(int s) { kill(pid_, s); }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool reaped_ = false;
+};
+
+class Process : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("vantor-realtime-test-" + std::to_string(getpid()));
+    fs::path secret = dir / "secret";
+    void SetUp() override {
+        fs::create_directories(dir);
+        std::ofstream(secret) << kSecret << "\n";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+std::pair<int, std::string> Get(std::uint16_t port, const std::string& target) {
+    net::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    http::request<http::empty_body> request(http::verb::get, target, 11);
+    request.set(http::field::host, "127.0.0.1");
+    http::write(stream, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response);
+    return {response.result_int(), response.body()};
+}
+
+std::uint16_t PortOf(const std::string& line) {
+    const std::string prefix = "listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) return 0;
+    return static_cast<std::uint16_t>(std::stoul(line.substr(prefix.size())));
+}
+
+TEST_F(Process, ServesProbesAndStopsCleanlyOnSigterm) {
+    // The listen address comes from the environment, the thread count from the config file.
+    std::ofstream(dir / "realtime.toml") << "threads = 2\n";
+    Child child({"--token-secret-file", secret.string(), "--assets", VANTOR_ASSETS_DIR, "--config",
+                 (dir / "realtime.toml").string()},
+                {"VANTOR_REALTIME_LISTEN=127.0.0.1:0"});
+    std::uint16_t port = PortOf(child.FirstLine());
+    ASSERT_NE(port, 0);
+    auto [healthStatus, health] = Get(port, "/healthz");
+    EXPECT_EQ(healthStatus, 200);
+    EXPECT_NE(health.find("ok"), std::string::npos);
+
+    WsClient player(port);
+    ASSERT_TRUE(player.Connect("ACC_A")["ok"]);
+    ASSERT_TRUE(player.Call({{"op", "createRoom"}})["ok"]);
+    auto [metricsStatus, metrics] = Get(port, "/metrics");
+    EXPECT_EQ(metricsStatus, 200);
+    EXPECT_NE(metrics.find("vantor_realtime_rooms 1\n"), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("vantor_realtime_rooms_created_total 1\n"), std::string::npos);
+    EXPECT_EQ(Get(port, "/nothing").first, 404);
+
+    child.Signal(SIGTERM);
+    EXPECT_TRUE(player.ClosedWithin());
+    EXPECT_TRUE(player.GotCloseFrame());  // told, not cut off
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST_F(Process, ExitCodesForBadOptionsAndMissingFiles) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"help", {"--help"}, 0},
+        {"no secret", {"--assets", VANTOR_ASSETS_DIR}, 2},
+        {"bad listen", {"--listen", "nowhere", "--token-secret-file", secret.string(), "--assets", VANTOR_ASSETS_DIR}, 2},
+        {"missing levels", {"--listen", "127.0.0.1:0", "--token-secret-file", secret.string(), "--assets", dir.string()}, 1},
+        {"missing secret", {"--listen", "127.0.0.1:0", "--token-secret-file", (dir / "none").string(), "--assets", VANTOR_ASSETS_DIR}, 1},
+    };
+    for (const Case& c : cases) {
+        Child child(c.args);
+        EXPECT_EQ(child.Wait(), c.exitCode) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vantor::realtime::testing
