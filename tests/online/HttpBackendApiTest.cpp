@@ -1,11 +1,6 @@
 // The game's backend client: the wire (method, path, body, ticket), what replies become,
 // the one re-login after a 401, calls that wait for the embedded server's address, and the
 // reachability test, against scripted replies and against real sockets.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <deque>
 #include <functional>
 
@@ -250,28 +245,6 @@ TEST_F(ClientTest, ARepliedCallWhoseClientDiedIsNeverCalledBack) {
 }
 
 // ---- Real sockets: nothing listening, or a server that never answers.
-
-// Accepts connections (the kernel does, from its backlog) and never says a word.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("no socket");
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(fd_); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 std::string ClosedPortUrl() {
     SilentServer gone;
