@@ -15,6 +15,7 @@
 #include "screens/SettingsPanelPrefab.h"
 #include "screens/StorePrefab.h"
 #include "screens/TopBarPrefab.h"
+#include "screens/UpdatePanelPrefab.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/TabBarPrefab.h"
 #include "screens/widgets/UI_ButtonTab.h"
@@ -55,6 +56,7 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     if (GameObject* levelSelect = GameObject::Find("LevelSelect"))
         BuildDailyReward(levelSelect->transform(), canvas,
                          content ? content->wheel() : FortuneWheelPrizes());
+    if (GameObject* levelSelect = GameObject::Find("LevelSelect")) BuildVideoButton(levelSelect->transform());
     BuildComingSoonScreens(canvas);
     UI_BattleUI* lobby = content ? BuildBattleLobby(canvas, levels, content->levels().battleLevels(), content->stages().tiers())
                                  : nullptr;
@@ -80,6 +82,7 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     manager->panels[PanelsManager::kTutorialPanel] = BuildTutorial(canvas);
     manager->panels[kSettingsPanel] = BuildSettingsPanel(canvas);
     manager->Exitpanel = BuildExitConfirmation(canvas, manager);
+    manager->Updatepanel = BuildUpdatePanel(canvas, manager);
     manager->backsound = engine.resources().Load<AudioClip>("Sound/click");
     managerObject->SetActive(true);
 
