@@ -335,7 +335,7 @@ TEST_F(LoginTest, ExpiredTicketsAreRenewedByOneFreshLoginAndTheCallsGoThrough) {
     OnlineManager* manager = StartManager();
     Settle();
     ASSERT_TRUE(manager->isLoggedIn());
-    std::this_thread::sleep_for(1100ms);  // the server's clock is the wall clock
+    std::this_thread::sleep_for(2100ms);  // the server counts whole seconds of the wall clock
     test::LogCapture log;
     int ok = 0;
     for (int i = 0; i < 2; ++i)
