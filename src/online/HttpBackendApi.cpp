@@ -129,6 +129,7 @@ void HttpBackendApi::Shutdown() {
     http_.reset();
     waitingForServer_.clear();
     waitingForLogin_.clear();
+    writes_.clear();
 }
 
 void HttpBackendApi::SetBaseUrl(std::string baseUrl) {
@@ -170,7 +171,26 @@ void HttpBackendApi::Update() {
     });
 }
 
+void HttpBackendApi::PumpWrites() {
+    if (writeInFlight_ || writes_.empty()) return;
+    writeInFlight_ = true;
+    Call next = std::move(writes_.front());
+    writes_.pop_front();
+    Issue(std::move(next));
+}
+
 void HttpBackendApi::Issue(Call call) {
+    if (call.ordered && !call.queued) {
+        call.queued = true;
+        call.done = [this, done = std::move(call.done)](const BackendStatus& status, const json& reply) {
+            writeInFlight_ = false;
+            done(status, reply);
+            PumpWrites();
+        };
+        writes_.push_back(std::move(call));
+        PumpWrites();
+        return;
+    }
     if (startFailure_ || !http_) {
         BackendStatus failed{BackendError::Unreachable, 0, startFailure_.value_or("the backend client is shut down")};
         Later([done = std::move(call.done), failed] { done(failed, json()); });
@@ -201,7 +221,10 @@ void HttpBackendApi::Transmit(Call call) {
     request.keepErrorBody = true;
     request.headers.emplace_back("Accept", "application/json");
     if (!call.body.empty()) request.headers.emplace_back("Content-Type", "application/json");
-    if (call.needsTicket) request.headers.emplace_back("Authorization", "Bearer " + ticket_);
+    if (call.needsTicket) {
+        request.headers.emplace_back("Authorization", "Bearer " + ticket_);
+        call.sentTicket = ticket_;
+    }
     http_->Send(std::move(request),
                 [this, alive = std::weak_ptr<bool>(alive_), call = std::move(call)](HttpResponse response) mutable {
                     if (auto live = alive.lock(); !live || !*live) return;
@@ -215,6 +238,11 @@ void HttpBackendApi::OnReply(Call call, HttpResponse response) {
     BackendStatus status = StatusOf(response);
     if (status.error == BackendError::Unauthorized && call.needsTicket && !call.retried && !customId_.empty()) {
         call.retried = true;
+        if (!ticket_.empty() && call.sentTicket != ticket_) {
+            // Refused with a ticket already replaced (by the login its neighbours set off).
+            Transmit(std::move(call));
+            return;
+        }
         waitingForLogin_.push_back(std::move(call));
         // The ticket expired or the server forgot it: every call after this waits for the new one.
         ticket_.clear();
@@ -295,14 +323,14 @@ void HttpBackendApi::LoginWithCustomId(const std::string& customId, bool create,
 }
 
 void HttpBackendApi::SetDisplayName(const std::string& name, Done done) {
-    Call call{.method = "POST", .path = "/v1/account/display-name", .body = json{{"name", name}}.dump()};
+    Call call{.method = "POST", .path = "/v1/account/display-name", .body = json{{"name", name}}.dump(), .ordered = true};
     call.done = [done = std::move(done)](const BackendStatus& status, const json&) { done(status); };
     Issue(std::move(call));
 }
 
 void HttpBackendApi::UpdateUserData(const std::map<std::string, std::optional<std::string>>& data,
                                     UserDataPermission permission, Done done) {
-    Call call{.method = "POST", .path = "/v1/userdata", .body = UserDataWriteBody(data, permission)};
+    Call call{.method = "POST", .path = "/v1/userdata", .body = UserDataWriteBody(data, permission), .ordered = true};
     call.done = [done = std::move(done)](const BackendStatus& status, const json&) { done(status); };
     Issue(std::move(call));
 }
@@ -343,7 +371,7 @@ void HttpBackendApi::GetTitleData(Reply<std::map<std::string, std::string>> repl
 void HttpBackendApi::UpdateStatistics(const std::map<std::string, std::int64_t>& statistics, Done done) {
     json values = json::object();
     for (const auto& [name, value] : statistics) values[name] = value;
-    Call call{.method = "POST", .path = "/v1/statistics", .body = json{{"statistics", values}}.dump()};
+    Call call{.method = "POST", .path = "/v1/statistics", .body = json{{"statistics", values}}.dump(), .ordered = true};
     call.done = [done = std::move(done)](const BackendStatus& status, const json&) { done(status); };
     Issue(std::move(call));
 }

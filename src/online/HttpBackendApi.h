@@ -9,6 +9,8 @@
 // Reachability: "/healthz" answered within 2 s, asked every 5 s of real time in the
 // background; a server embedded in the game is always reachable.
 //
+// Writes (user data, display name, statistics) reach the server in the order they were made.
+//
 // Until the server's address is known (the embedded one starts in the background) calls
 // wait; they go out once SetBaseUrl gives it. Every reply runs later on the main loop,
 // exactly once, unless this component dies first. Thread: main thread only.
@@ -76,10 +78,14 @@ private:
         std::string body;  // JSON text, empty for none
         bool needsTicket = true;
         bool retried = false;
+        std::string sentTicket;  // the ticket it went out with
+        bool ordered = false;    // a write: goes out after the writes before it are done
+        bool queued = false;
         JsonDone done;
     };
 
     void Issue(Call call);
+    void PumpWrites();
     void Transmit(Call call);
     void OnReply(Call call, HttpResponse response);
     void Relogin();
@@ -98,6 +104,11 @@ private:
     std::string customId_;  // for logging in again after a 401
     bool relogging_ = false;
     std::vector<Call> waitingForLogin_;
+
+    // Writes go out one at a time, in the order they were asked for, so the server keeps
+    // the last one asked for (parallel connections, or a re-login, could reorder them).
+    std::deque<Call> writes_;
+    bool writeInFlight_ = false;
 
     bool reachable_ = false;
     bool healthInFlight_ = false;

@@ -37,9 +37,10 @@ public:
             if (name == "Authorization") s.authorization = value;
         if (s.path == "/healthz") return Deliver(1, [done] { done(Reply(200, R"({"status":"ok"})")); });  // not under test here
         seen_.push_back(s);
-        Deliver(hops, [done, reply = answer_(s)] { done(reply); });
+        Deliver(delay ? delay(s) : hops, [done, reply = answer_(s)] { done(reply); });
     }
     int hops = 1;  // main-loop turns before a reply arrives
+    std::function<int(const Seen&)> delay;  // or this many, request by request
 
 
 private:
@@ -179,6 +180,61 @@ TEST_F(ClientTest, A401LogsInOnceForEveryRefusedCallAndRetriesEachOnce) {
     EXPECT_EQ(seen.back().authorization, "Bearer " + kFreshTicket);
     EXPECT_FALSE(log.Contains(spdlog::level::trace, kTicket));
     EXPECT_FALSE(log.Contains(spdlog::level::trace, kFreshTicket)) << "tickets never reach the log";
+}
+
+TEST_F(ClientTest, ARefusalThatArrivesAfterTheFreshLoginRetriesWithItsTicket) {
+    std::string valid;
+    char next = 'a';
+    auto http = std::make_unique<ScriptedHttp>(engine.mainThreadQueue(), seen, [&](const ScriptedHttp::Seen& s) {
+        if (s.path == "/v1/login/custom") {
+            valid = std::string(64, next++);  // every login its own ticket
+            return Reply(200, LoginReply(valid));
+        }
+        return s.authorization == "Bearer " + valid ? Reply(200, R"({"data":{}})")
+                                                    : Reply(401, R"({"error":"unauthorised","message":"expired"})");
+    });
+    // The first refusal comes at once; the other two only after the new login is through.
+    int titleRequests = 0;
+    http->delay = [&](const ScriptedHttp::Seen& s) {
+        if (s.path != "/v1/titledata") return 1;
+        ++titleRequests;
+        return titleRequests == 2 || titleRequests == 3 ? 6 : 1;
+    };
+    HttpBackendApi* api = MakeApi("http://backend.test", {}, std::move(http));
+    ASSERT_TRUE(LogIn(*api));
+    valid = "expired";
+    int ok = 0;
+    for (int i = 0; i < 3; ++i) api->GetTitleData([&](const BackendStatus& s, const auto&) { ok += s.ok(); });
+    Frames(12);
+    EXPECT_EQ(ok, 3);
+    EXPECT_EQ(Count("/v1/login/custom"), 2) << "late refusals of the old ticket need no login of their own";
+}
+
+TEST_F(ClientTest, WritesGoOutOneAtATimeInTheOrderTheyWereMadeWhateverTheirRepliesDo) {
+    auto http = std::make_unique<ScriptedHttp>(engine.mainThreadQueue(), seen, [](const ScriptedHttp::Seen& s) {
+        if (s.path == "/v1/login/custom") return Reply(200, LoginReply(kTicket));
+        return s.path == "/v1/userdata" && Json::parse(s.body)["data"]["PlayerName"] == "First"
+                   ? Reply(500, R"({"error":"internal","message":"busy"})")
+                   : Reply(200, "{}");
+    });
+    http->delay = [](const ScriptedHttp::Seen& s) { return s.path == "/v1/userdata" ? 3 : 1; };
+    HttpBackendApi* api = MakeApi("http://backend.test", {}, std::move(http));
+    ASSERT_TRUE(LogIn(*api));
+    std::vector<std::string> done;
+    for (const char* name : {"First", "Second", "Third"})
+        api->UpdateUserData({{"PlayerName", name}}, UserDataPermission::Public,
+                            [&done, name](const BackendStatus& s) { done.push_back(std::string(name) + (s.ok() ? "" : "!")); });
+    bool read = false;
+    api->GetTitleData([&](const BackendStatus&, const auto&) { read = true; });
+    EXPECT_EQ(Count("/v1/userdata"), 1) << "the others wait for it";
+    EXPECT_EQ(Count("/v1/titledata"), 1) << "reads do not wait";
+    Frames(12);
+    EXPECT_EQ(done, (std::vector<std::string>{"First!", "Second", "Third"})) << "a failed write does not stop the next";
+    std::vector<std::string> sent;
+    for (const auto& s : seen)
+        if (s.path == "/v1/userdata") sent.push_back(Json::parse(s.body)["data"]["PlayerName"]);
+    EXPECT_EQ(sent, (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_TRUE(read);
 }
 
 TEST_F(ClientTest, A401AfterTheFreshLoginIsReportedAsUnauthorizedWithoutALoop) {
