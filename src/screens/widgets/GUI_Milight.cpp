@@ -1,5 +1,6 @@
 #include "screens/widgets/GUI_Milight.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 
 namespace vantor {
