@@ -3,9 +3,10 @@
 // up nobody else) and posts each result to the engine's main-thread queue.
 //
 // Rules for every request: http and https only, for redirects too; at most `maxRedirects`
-// redirects; the whole exchange within `timeout`; a body past the request's cap is cut off
-// as soon as it passes it (and refused from its Content-Length before that); a status other
-// than 2xx fails. Requests carry their method, headers and body as given.
+// redirects; the whole exchange within `timeout` (or the request's own); a body past the
+// request's cap is cut off as soon as it passes it (and refused from its Content-Length
+// before that); a status other than 2xx fails. Requests carry their method, headers and
+// body as given.
 //
 // Thread: construct, Send and destroy on the main thread. Destruction aborts transfers in
 // flight and waits for the worker; their callbacks never run.
