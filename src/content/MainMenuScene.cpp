@@ -18,6 +18,7 @@
 #include "screens/SettingsPanelPrefab.h"
 #include "screens/StorePrefab.h"
 #include "screens/TopBarPrefab.h"
+#include "screens/UpdatePanelPrefab.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/TabBarPrefab.h"
 #include "screens/widgets/UI_ButtonTab.h"
@@ -92,6 +93,7 @@ void BuildMainMenuScene(Engine& engine, const Scene&) {
     manager->panels[kSettingsPanel] = BuildSettingsPanel(canvas);
     BuildLeaderboardScreen(canvas);
     manager->Exitpanel = BuildExitConfirmation(canvas, manager);
+    manager->Updatepanel = BuildUpdatePanel(canvas, manager);
     manager->backsound = engine.resources().Load<AudioClip>("Sound/click");
     managerObject->SetActive(true);
 

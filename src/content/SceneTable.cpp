@@ -19,6 +19,7 @@
 #include "content/StorageNotice.h"
 #include "content/TabBarSampleScene.h"
 #include "content/UiTestScene.h"
+#include "online/OnlineManager.h"
 #include "platform/core/Engine.h"
 
 namespace vantor {
@@ -28,6 +29,8 @@ namespace {
 void BuildBoot(Engine& engine, const Scene&) {
     StorageNotice::Create();
     engine.world().CreateGameObject("InitController")->AddComponent<InitController>();
+    // The online manager lives from here to the end of the process.
+    if (!OnlineManager::instance) engine.world().CreateGameObject("OnlineManager")->AddComponent<OnlineManager>();
 }
 
 // The engine's sample scenes; the back key returns to the menu.

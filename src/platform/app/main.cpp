@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include "content/AutoPlay.h"
+#include "content/BackendConnection.h"
 #include "content/GameContent.h"
 #include "content/SceneTable.h"
 #include "platform/app/DesktopLinks.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     vantor::WindowOptions windowOptions;
     std::filesystem::path screenshot;
     std::int64_t benchFrames = 0;
+    std::optional<std::string> backendUrl;
     cli.add_flag("--headless", headless, "run the game loop without a window");
     auto* framesOpt = cli.add_option("--frames", run.frames, "frames to run before exiting")->check(CLI::NonNegativeNumber);
     auto* frameTimeOpt =
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "write the last frame to this PNG file")->needs(framesOpt);
     cli.add_option("--bench-frames", benchFrames, "run this many unpaced frames and print frame times")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--backend", backendUrl,
+                   "address of the backend server (e.g. https://backend.example:8080); default: the one built into the game");
     CLI11_PARSE(cli, argc, argv);
     if (headless && (!screenshot.empty() || benchFrames > 0)) {
         std::fprintf(stderr, "vantor: --screenshot and --bench-frames need the window\n");
@@ -182,6 +186,8 @@ int main(int argc, char** argv) {
         vantor::SyncScreenToWindow(engine, *window);
         vantor::InstallDesktopLinks(engine.application());
     }
+    // Starts in the background: the first frame does not wait for the embedded server.
+    const auto backend = vantor::BackendConnection::Open(engine, {.remoteUrl = backendUrl, .dataFolder = folder});
     vantor::RegisterGameScenes(engine.scenes());
     if (!quitOnScene.empty()) {
         vantor::GameObject* watcher = engine.world().CreateGameObject("QuitOnScene");

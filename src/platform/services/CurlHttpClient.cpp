@@ -15,6 +15,7 @@ struct Transfer {
     HttpRequest request;
     HttpClient::Done done;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
     std::vector<std::uint8_t> body;
     bool overCap = false;
 
@@ -23,6 +24,7 @@ struct Transfer {
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
     }
 };
 
@@ -65,7 +67,8 @@ HttpResponse Finish(Transfer& transfer, CURLcode code) {
     }
     if (code == CURLE_WRITE_ERROR && transfer.overCap) response.failure = HttpFailure::TooLarge;
     if (response.failure == HttpFailure::Network) response.detail = curl_easy_strerror(code);
-    if (response.ok()) response.body = std::move(transfer.body);
+    const bool keep = response.ok() || (response.failure == HttpFailure::BadStatus && transfer.request.keepErrorBody);
+    if (keep) response.body = std::move(transfer.body);
     return response;
 }
 
@@ -75,6 +78,9 @@ struct CurlHttpClient::Worker {
     std::shared_ptr<MainThreadQueue> mainThread;
     Options options;
     CURLM* multi = nullptr;
+    // Read and cleared on the main thread only: a reply already posted when the client dies
+    // must not reach its callback (the contract says it never runs then).
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
     bool stopping = false;                            // guarded by mutex
@@ -88,6 +94,7 @@ struct CurlHttpClient::Worker {
     }
 
     ~Worker() {
+        *alive = false;
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -98,8 +105,9 @@ struct CurlHttpClient::Worker {
     }
 
     void Deliver(Transfer& transfer, HttpResponse response) {
-        mainThread->Post([done = std::move(transfer.done), response = std::move(response)]() mutable {
-            done(std::move(response));
+        mainThread->Post([alive = std::weak_ptr<bool>(alive), done = std::move(transfer.done),
+                          response = std::move(response)]() mutable {
+            if (auto live = alive.lock(); live && *live) done(std::move(response));
         });
     }
 
@@ -113,9 +121,29 @@ struct CurlHttpClient::Worker {
         RestrictProtocols(easy);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
-        // Fails on the status line, before an error page's body is read.
-        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+        const auto timeout = transfer.request.timeout.value_or(options.timeout);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+        // Fails on the status line, before an error page's body is read, unless the caller
+        // wants that body.
+        if (!transfer.request.keepErrorBody) curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+        const HttpRequest& request = transfer.request;
+        if (request.method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        } else if (request.method != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        if (request.method == "POST" || !request.body.empty()) {
+            // The transfer keeps the request (and its body) alive until curl is done with it.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        }
+        for (const auto& [name, value] : request.headers) {
+            const std::string line = name + ": " + value;
+            transfer.headers = curl_slist_append(transfer.headers, line.c_str());
+        }
+        // No "Expect: 100-continue" round trip before a body: our servers answer at once.
+        transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.request.maxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
@@ -167,7 +195,7 @@ CurlHttpClient::CurlHttpClient(std::shared_ptr<MainThreadQueue> mainThread, Opti
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-void CurlHttpClient::Get(HttpRequest request, Done done) {
+void CurlHttpClient::Send(HttpRequest request, Done done) {
     {
         std::lock_guard lock(worker_->mutex);
         worker_->incoming.push_back(std::make_unique<Transfer>(std::move(request), std::move(done)));

@@ -3,11 +3,12 @@
 // up nobody else) and posts each result to the engine's main-thread queue.
 //
 // Rules for every request: http and https only, for redirects too; at most `maxRedirects`
-// redirects; the whole exchange within `timeout`; a body past the request's cap is cut off
-// as soon as it passes it (and refused from its Content-Length before that); a status other
-// than 2xx fails.
+// redirects; the whole exchange within `timeout` (or the request's own); a body past the
+// request's cap is cut off as soon as it passes it (and refused from its Content-Length
+// before that); a status other than 2xx fails. Requests carry their method, headers and
+// body as given.
 //
-// Thread: construct, Get and destroy on the main thread. Destruction aborts transfers in
+// Thread: construct, Send and destroy on the main thread. Destruction aborts transfers in
 // flight and waits for the worker; their callbacks never run.
 #include <chrono>
 #include <memory>
@@ -30,7 +31,7 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    void Get(HttpRequest request, Done done) override;
+    void Send(HttpRequest request, Done done) override;
 
 private:
     struct Worker;  // keeps curl out of this header

@@ -10,7 +10,7 @@ ImageDownloader::ImageDownloader(HttpClient& http, Decode decode) : http_(http),
 
 void ImageDownloader::Download(const std::string& url, Handle<Component> owner, Done done) {
     if (!owner) return;
-    http_.Get(HttpRequest{url, kMaxImageBytes},
+    http_.Get(HttpRequest{.url = url, .maxBodyBytes = kMaxImageBytes},
               [owner, decode = decode_, done = std::move(done), address = LoggableAddress(url)](HttpResponse reply) {
                   if (!owner) return;  // nobody wants it any more: not even a warning
                   std::string why;

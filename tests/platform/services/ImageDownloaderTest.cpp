@@ -70,8 +70,8 @@ struct Delivery {
 class HeldReplies final : public HttpClient {
 public:
     explicit HeldReplies(HttpClient& inner) : inner_(inner) {}
-    void Get(HttpRequest request, Done done) override {
-        inner_.Get(std::move(request), [this, done](HttpResponse reply) { held_.push_back([done, reply] { done(reply); }); });
+    void Send(HttpRequest request, Done done) override {
+        inner_.Send(std::move(request), [this, done](HttpResponse reply) { held_.push_back([done, reply] { done(reply); }); });
     }
     std::size_t held() const { return held_.size(); }
     void ReleaseAll() {
