@@ -122,7 +122,8 @@ void Press(const char* path) {
 
 void BuildAdvertViewScene(Engine& engine, const Scene& scene) {
     StartProfile();
-    if (!BackendApi::current()) {
+    // The samples show fixed creatives and a fixed board, whatever backend the game runs with.
+    if (!dynamic_cast<SampleBackend*>(BackendApi::current())) {
         GameObject* backend = GameObject::Create("SampleBackend");
         engine.world().DontDestroyOnLoad(backend);
         backend->AddComponent<SampleBackend>();
