@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "profile/PlayerDataManager.h"
+#include "online/OnlineLeaderboards.h"
 #include "screens/LeaderboardLink.h"
 #include "online/UpdateNoticeLink.h"
 
@@ -196,8 +197,18 @@ void OnlineManager::GetRealtimeToken() {
 void OnlineManager::OnRealtimeTokenReceived(const std::string& token) {
     // The room server admits this account by the token; connecting waits for a battle.
     authToken = token;
-    ClientGetTitleData();
-    if (LeaderboardLink* board = LeaderboardLink::current()) board->UpdateScore(0);
+    // The leaderboard upload runs the version check first, as every later upload does;
+    // without the leaderboards the check runs here.
+    LeaderboardLink* board = LeaderboardLink::current();
+    Handle<OnlineLeaderboards> boards = OnlineLeaderboards::instance();
+    if (!board || !boards) {
+        ClientGetTitleData();
+        return;
+    }
+    boards->versionCheck = [self = Handle<OnlineManager>(this)] {
+        if (OnlineManager* live = self.get()) live->ClientGetTitleData();
+    };
+    board->UpdateScore(0);
 }
 
 void OnlineManager::ClientGetTitleData() {

@@ -53,6 +53,12 @@ struct OnlineGame : GameSession {
         const std::string& url = connection->api()->baseUrl();
         return static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
     }
+    // A ticket of this device's account, from a login of our own.
+    std::string connectionTicket() {
+        const std::string device = engine->prefs().GetString("unique_identifier");
+        auto login = backend::testing::Request(Port(), "POST", "/v1/login/custom", Json{{"customId", device}}.dump()).json();
+        return login["ticket"].get<std::string>();
+    }
     // The user data the server holds for this device's account, read with a login of our own.
     Json StoredData() {
         const std::string device = engine->prefs().GetString("unique_identifier");
@@ -89,6 +95,15 @@ TEST_F(OnlineGame, TheFirstStartLogsInToItsOwnServerTheSettingsUploadReachesItAn
     EXPECT_EQ(data["AvatarIndex"]["value"], "3");
     EXPECT_EQ(data["PlayerName"]["permission"], "public") << "opponents read it";
     EXPECT_EQ(Active("UpdatePanel"), nullptr) << "the embedded server runs our own version";
+    // The login's statistics upload reached the global board: the player ranks on it.
+    ASSERT_TRUE(FramesUntil([&] {
+        const Json board = backend::testing::Request(Port(), "GET", "/v1/leaderboard/Rank?start=0&max=10", "",
+                                                     connectionTicket())
+                               .json();
+        for (const Json& entry : board["entries"])
+            if (entry["accountId"] == account) return true;
+        return false;
+    })) << "the player is on the Rank board";
 
     LaunchOnline();
     ASSERT_TRUE(FramesUntil([] { return OnlineManager::instance && OnlineManager::instance->isLoggedIn(); }));
