@@ -187,7 +187,9 @@ private:
         Began();
         http_.Send(http_.Get(topPath_, ticket_), [this](HttpReply& top) {
             if (top.error) return Lost(top.error, "top");
-            Answered(top.status == 200 && top.body.rfind(R"({"entries":[{"position":0,)", 0) == 0);
+            // Ten entries, whatever order the server writes their fields in.
+            Answered(top.status == 200 && top.body.rfind(R"({"entries":[{)", 0) == 0 &&
+                     top.body.find(R"("position":9)") != std::string::npos);
             std::string id = SeedAccountHex(picker_.Next());
             Began();
             http_.Send(http_.Get(aroundPrefix_ + id + "?max=1", ticket_), [this, id](HttpReply& around) {
@@ -240,6 +242,40 @@ private:
     const LeaderboardOptions& board_;
     PlayerPicker picker_;
     std::string topCommand_;
+};
+
+// One GET of a fixed path, logged in first when asked: the cost of a route on its own.
+class HttpGet final : public Player {
+public:
+    HttpGet(Control& control, net::io_context& ioc, tcp::endpoint endpoint, std::string path, std::string customId)
+        : Player(control), http_(ioc, endpoint), path_(std::move(path)), customId_(std::move(customId)) {}
+
+    void Start() override {
+        http_.Connect([this](ErrorCode ec) {
+            if (ec) return Lost(ec, "connect");
+            if (customId_.empty()) return Ready();
+            http_.Send(http_.Post("/v1/login/custom", "", LoginBody(customId_, true)), [this](HttpReply& reply) {
+                if (reply.error) return Lost(reply.error, "login");
+                ticket_ = TicketOf(reply);
+                if (ticket_.empty()) return Lost(ErrorCode{}, "login refused");
+                Ready();
+            });
+        });
+    }
+
+private:
+    void Operation() override {
+        Began();
+        http_.Send(http_.Get(path_, ticket_), [this](HttpReply& reply) {
+            if (reply.error) return Lost(reply.error, "get");
+            Answered(reply.status == 200);
+            OperationDone();
+        });
+    }
+    void Finish() override { http_.Close(); }
+
+    HttpConnection http_;
+    std::string path_, customId_, ticket_;
 };
 
 template <class MakePlayer>
@@ -311,6 +347,20 @@ RunReport RunRedisLeaderboard(const std::string& redisTarget, const LeaderboardO
     return Run("leaderboard-zrevrange-zrevrank", "redis://" + redisTarget, options,
                [&](Control& control, net::io_context& ioc, std::uint64_t index) -> std::unique_ptr<Player> {
                    return std::make_unique<RedisLeaderboard>(control, ioc, endpoint, board, index);
+               });
+}
+
+}  // namespace vantor::load
+
+namespace vantor::load {
+
+RunReport RunHttpGet(const std::string& httpTarget, const std::string& path, const std::string& loginPrefix,
+                     const RunOptions& options) {
+    tcp::endpoint endpoint = ParseEndpoint(httpTarget);
+    return Run("get " + path, "http://" + httpTarget, options,
+               [&](Control& control, net::io_context& ioc, std::uint64_t index) -> std::unique_ptr<Player> {
+                   std::string customId = loginPrefix.empty() ? "" : loginPrefix + "-" + std::to_string(index);
+                   return std::make_unique<HttpGet>(control, ioc, endpoint, path, customId);
                });
 }
 

@@ -33,4 +33,9 @@ struct LeaderboardOptions {
 RunReport RunHttpLeaderboard(const std::string& httpTarget, const LeaderboardOptions& board, const RunOptions& options);
 RunReport RunRedisLeaderboard(const std::string& redisTarget, const LeaderboardOptions& board, const RunOptions& options);
 
+// GET of one path; with loginPrefix, each connection first logs in (creating an account)
+// and sends its ticket.
+RunReport RunHttpGet(const std::string& httpTarget, const std::string& path, const std::string& loginPrefix,
+                     const RunOptions& options);
+
 }  // namespace vantor::load

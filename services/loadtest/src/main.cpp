@@ -61,6 +61,13 @@ int main(int argc, char** argv) {
     leaderboard->add_option("--rounds", rounds, "rounds per target")->check(CLI::Range(1, 100))->capture_default_str();
     AddRunOptions(*leaderboard, run);
 
+    std::string path, loginPrefix;
+    auto* get = app.add_subcommand("get", "GET one path over and over: what a single route costs");
+    get->add_option("--http", http, "the server, HOST:PORT")->required();
+    get->add_option("--path", path, "e.g. /healthz")->required();
+    get->add_option("--login-prefix", loginPrefix, "log each connection in as PREFIX-N first and send its ticket");
+    AddRunOptions(*get, run);
+
     std::uint64_t players = 0;
     auto* seedSql = app.add_subcommand("seed-sql", "print SQL that seeds a vantor-backend database for the sqlite3 shell");
     seedSql->add_option("--players", players, "players to seed")->required();
@@ -84,6 +91,11 @@ int main(int argc, char** argv) {
         if (*loginWrite) {
             RunReport report = RunGuestLoginWrite(http, idPrefix, run);
             std::cout << FormatReport(report, "guest login + user-data write") << std::flush;
+            return report.tally.errors == 0 && report.tally.operations > 0 ? 0 : 1;
+        }
+        if (*get) {
+            RunReport report = RunHttpGet(http, path, loginPrefix, run);
+            std::cout << FormatReport(report, "one GET") << std::flush;
             return report.tally.errors == 0 && report.tally.operations > 0 ? 0 : 1;
         }
         if (http.empty() && redis.empty()) {
