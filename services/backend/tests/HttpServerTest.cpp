@@ -124,5 +124,17 @@ TEST(JsonBodies, Utf8CheckRefusesOverlongSurrogateAndTruncatedForms) {
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;
 }
 
+TEST(JsonBodies, DirectlyWrittenStringsMatchTheJsonLibrary) {
+    const std::string cases[] = {"", "plain", "quote \" and backslash \\", "tab\tnew\nline\rfeed\fback\b",
+                                 std::string("nul \0 and \x01 \x1f", 13), "del \x7f stays", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf",
+                                 "</script> \\u0041"};
+    for (const std::string& text : cases) {
+        std::string written;
+        AppendJsonString(written, text);
+        EXPECT_EQ(written, Json(text).dump()) << text;
+        EXPECT_EQ(Json::parse(written).get<std::string>(), text);
+    }
+}
+
 }  // namespace
 }  // namespace vantor::backend::testing

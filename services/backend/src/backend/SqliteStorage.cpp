@@ -11,6 +11,8 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
+// Enough for every name the busiest leaderboard pages show, a few megabytes at most.
+constexpr std::size_t kCachedDisplayNames = 100'000;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -128,7 +130,7 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::filesystem
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, StorageLimits limits, Metrics* metrics,
                              std::unique_ptr<SqliteDb> writer)
-    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)) {}
+    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)), names_(kCachedDisplayNames) {}
 
 SqliteStorage::~SqliteStorage() {
     {
@@ -204,16 +206,26 @@ Result<UserData> SqliteStorage::ReadUserData(AccountId account, bool includePriv
 }
 
 Result<std::vector<std::string>> SqliteStorage::DisplayNames(const std::vector<AccountId>& accounts) {
+    std::vector<std::string> names(accounts.size());
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        if (auto held = names_.Find(accounts[i])) names[i] = std::move(*held);
+        else missing.push_back(i);
+    }
+    if (missing.empty()) return names;
+    // Before the read transaction begins: a rename committed after this point voids the offer.
+    std::uint64_t generation = names_.Generation();
     VANTOR_READER(lease);
     auto stmt = lease.get()->Prepare("SELECT display_name FROM accounts WHERE id = ?");
     if (!stmt) return stmt.error();
-    std::vector<std::string> names;
-    names.reserve(accounts.size());
-    for (AccountId account : accounts) {
-        (*stmt)->Reset().Bind(1, AsSql(account));
+    for (std::size_t i : missing) {
+        (*stmt)->Reset().Bind(1, AsSql(accounts[i]));
         int rc = (*stmt)->Step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(*lease.get(), "cannot read display names");
-        names.push_back(rc == SQLITE_ROW ? (*stmt)->Text(0) : std::string());
+        if (rc == SQLITE_ROW) {
+            names[i] = (*stmt)->Text(0);
+            names_.Offer(accounts[i], names[i], generation);
+        }
     }
     return names;
 }
@@ -293,7 +305,11 @@ void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticket
 void SqliteStorage::SetDisplayName(AccountId account, std::string name, Completion<Done> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
-    auto finish = outcome.second;
+    // Once on disk, and before the caller hears of it, the held name changes too.
+    auto finish = [this, account, name, inner = outcome.second](const Status& status) {
+        if (status) names_.Set(account, name);
+        inner(status);
+    };
     Enqueue({[state, account, name = std::move(name)](SqliteDb& db) -> Status {
                  auto stmt = db.Prepare("UPDATE accounts SET display_name = ? WHERE id = ?");
                  if (!stmt) return stmt.error();

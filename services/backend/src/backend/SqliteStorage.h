@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/DisplayNameCache.h"
 #include "backend/SqliteDb.h"
 #include "backend/Storage.h"
 
@@ -72,6 +73,8 @@ private:
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteDb>> idleReaders_;
+
+    DisplayNameCache names_;
 };
 
 }  // namespace vantor::backend
