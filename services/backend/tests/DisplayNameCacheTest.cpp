@@ -27,21 +27,26 @@ TEST(DisplayNameCache, AnOfferNeverReplacesAHeldName) {
     EXPECT_EQ(cache.Find(1), "Renamed");
 }
 
-TEST(DisplayNameCache, WhenFullItEmptiesAndVoidsReadsUnderWay) {
+TEST(DisplayNameCache, WhenFullANewNamePushesOutOneHeldName) {
     DisplayNameCache cache(3);
     for (AccountId id = 1; id <= 3; ++id) cache.Offer(id, "P" + std::to_string(id), cache.Generation());
+    cache.Offer(4, "P4", cache.Generation());
     EXPECT_EQ(cache.Size(), 3u);
-    std::uint64_t before = cache.Generation();
-    cache.Offer(4, "P4", before);  // no room: emptied, and this offer dropped with the rest
-    EXPECT_EQ(cache.Size(), 0u);
-    EXPECT_EQ(cache.Find(1), std::nullopt);
-    cache.Offer(5, "P5", before);  // began before the emptying
-    EXPECT_EQ(cache.Find(5), std::nullopt);
+    EXPECT_EQ(cache.Find(4), "P4");
+    int kept = 0;
+    for (AccountId id = 1; id <= 3; ++id) {
+        auto held = cache.Find(id);
+        if (held) EXPECT_EQ(*held, "P" + std::to_string(id));
+        kept += held ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 2);
 
-    for (AccountId id = 1; id <= 3; ++id) cache.Offer(id, "P", cache.Generation());
-    cache.Set(9, "Nine");  // a rename always lands, making room if it must
+    cache.Set(9, "Nine");  // a rename always lands
     EXPECT_EQ(cache.Find(9), "Nine");
-    EXPECT_LE(cache.Size(), 3u);
+    EXPECT_EQ(cache.Size(), 3u);
+    cache.Set(9, "Nine again");  // and replaces without pushing anyone out
+    EXPECT_EQ(cache.Find(9), "Nine again");
+    EXPECT_EQ(cache.Size(), 3u);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ std::uint64_t DisplayNameCache::Generation() const {
 
 void DisplayNameCache::Offer(AccountId account, std::string name, std::uint64_t generation) {
     std::lock_guard lock(mutex_);
-    // A newer generation means a rename or an emptying came after the read began.
-    if (generation != generation_) return;
-    if (names_.size() >= capacity_) return MakeRoomLocked();
+    // A newer generation means a rename came after the read began.
+    if (generation != generation_ || names_.find(account) != names_.end()) return;
+    if (names_.size() >= capacity_) MakeRoomLocked();
     names_.emplace(account, std::move(name));
 }
 
@@ -36,8 +36,8 @@ std::size_t DisplayNameCache::Size() const {
 }
 
 void DisplayNameCache::MakeRoomLocked() {
-    names_.clear();
-    ++generation_;
+    // Whichever comes first; dropping a name only costs a database read later.
+    if (!names_.empty()) names_.erase(names_.begin());
 }
 
 }  // namespace vantor::backend

@@ -2,9 +2,9 @@
 // Display names kept in memory for leaderboard replies, which show up to a hundred at a
 // time: reading each from the database cost more than the rest of the reply together.
 // A committed rename always replaces the held name; a name read from the database is only
-// kept when no rename and no emptying of the cache happened since the read began, so a slow
-// reader can never put back a name that a rename has replaced. Bounded: when full it is
-// emptied and refills from the reads that follow. Thread-safe.
+// kept when no rename happened since the read began, so a slow reader can never put back a
+// name that a rename has replaced. Bounded: when full, a new name pushes out an arbitrary
+// held one. Thread-safe.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>

@@ -11,8 +11,11 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
-// Enough for every name the busiest leaderboard pages show, a few megabytes at most.
-constexpr std::size_t kCachedDisplayNames = 100'000;
+// The names of every ranked player up to this many (about 70 bytes each): around-me pages
+// show any player, and a database read per name cost more than the rest of the reply.
+constexpr std::size_t kCachedDisplayNames = 2'000'000;
+// Sessions of the players active lately; about 80 bytes each.
+constexpr std::size_t kCachedSessions = 200'000;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -65,8 +68,10 @@ Status Run(SqliteDb& db, Statement& stmt, std::string_view what) {
 }  // namespace
 
 std::string FormatAccountId(AccountId id) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(id));
+    // By hand: leaderboard replies format a dozen ids each, and snprintf was a tenth of their cost.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, id >>= 4) text[static_cast<std::size_t>(i)] = kDigits[id & 0xf];
     return text;
 }
 
@@ -124,13 +129,14 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::filesystem
     if (!maxSeq || (*maxSeq)->Step() != SQLITE_ROW) return DbError(*storage->writerDb_, "cannot read statistics");
     storage->nextSequence_ = (*maxSeq)->Int(0) + 1;
     (*maxSeq)->Reset();
+    if (auto status = storage->LoadRankedDisplayNames(); !status) return status.error();
     storage->writer_ = std::thread([s = storage.get()] { s->WriterLoop(); });
     return storage;
 }
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, StorageLimits limits, Metrics* metrics,
                              std::unique_ptr<SqliteDb> writer)
-    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)), names_(kCachedDisplayNames) {}
+    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)), names_(kCachedDisplayNames), sessions_(kCachedSessions) {}
 
 SqliteStorage::~SqliteStorage() {
     {
@@ -181,6 +187,7 @@ Result<bool> SqliteStorage::AccountExists(AccountId account) {
 }
 
 Result<std::optional<SessionRecord>> SqliteStorage::FindSession(const Sha256Digest& ticketHash) {
+    if (auto held = sessions_.Find(ticketHash)) return std::optional<SessionRecord>(*held);
     VANTOR_READER(lease);
     auto stmt = lease.get()->Prepare("SELECT account, expires_at FROM sessions WHERE ticket_hash = ?");
     if (!stmt) return stmt.error();
@@ -188,8 +195,9 @@ Result<std::optional<SessionRecord>> SqliteStorage::FindSession(const Sha256Dige
     int rc = (*stmt)->Step();
     if (rc == SQLITE_DONE) return std::optional<SessionRecord>{};
     if (rc != SQLITE_ROW) return DbError(*lease.get(), "cannot read sessions");
-    return std::optional<SessionRecord>(
-        SessionRecord{static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Int(1)});
+    SessionRecord session{static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Int(1)};
+    sessions_.Add(ticketHash, session);
+    return std::optional<SessionRecord>(session);
 }
 
 Result<UserData> SqliteStorage::ReadUserData(AccountId account, bool includePrivate) {
@@ -230,6 +238,20 @@ Result<std::vector<std::string>> SqliteStorage::DisplayNames(const std::vector<A
     return names;
 }
 
+Status SqliteStorage::LoadRankedDisplayNames() {
+    // Only players on some leaderboard: nobody else's name is ever shown.
+    auto stmt = writerDb_->Prepare(
+        "SELECT id, display_name FROM accounts WHERE EXISTS (SELECT 1 FROM statistics WHERE account = accounts.id)");
+    if (!stmt) return stmt.error();
+    std::uint64_t generation = names_.Generation();
+    int rc = SQLITE_ROW;
+    for (std::size_t loaded = 0; loaded < kCachedDisplayNames && (rc = (*stmt)->Step()) == SQLITE_ROW; ++loaded)
+        names_.Offer(static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Text(1), generation);
+    (*stmt)->Reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(*writerDb_, "cannot read display names");
+    return Ok();
+}
+
 Status SqliteStorage::ForEachStatistic(std::string_view name, const std::function<void(const StatisticRecord&)>& visit) {
     VANTOR_READER(lease);
     auto stmt = lease.get()->Prepare("SELECT account, value, sequence FROM statistics WHERE name = ?");
@@ -263,7 +285,11 @@ void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticket
                           Completion<LoginOutcome> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
-    auto finish = outcome.second;
+    // Held in memory once on disk, before the client can present the ticket.
+    auto finish = [this, state, ticketHash, expiresAt, inner = outcome.second](const Status& status) {
+        if (status && state->value) sessions_.Add(ticketHash, SessionRecord{state->value->account, expiresAt});
+        inner(status);
+    };
     Enqueue({[this, state, customId = std::move(customId), create, ticketHash, expiresAt](SqliteDb& db) -> Status {
                  auto find = db.Prepare("SELECT id FROM accounts WHERE custom_id = ?");
                  if (!find) return find.error();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "backend/DisplayNameCache.h"
+#include "backend/SessionCache.h"
 #include "backend/SqliteDb.h"
 #include "backend/Storage.h"
 
@@ -56,6 +57,8 @@ private:
     void WriterLoop();
     void RunBatch(std::deque<Job>& batch);
     void DeleteExpiredSessions();
+    // Before the writer starts: the names the leaderboards will show.
+    Status LoadRankedDisplayNames();
     ReadLease Reader();
 
     std::filesystem::path file_;
@@ -75,6 +78,7 @@ private:
     std::vector<std::unique_ptr<SqliteDb>> idleReaders_;
 
     DisplayNameCache names_;
+    SessionCache sessions_;
 };
 
 }  // namespace vantor::backend
