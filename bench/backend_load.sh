@@ -11,15 +11,21 @@
 #                set (ZREVRANGE 0 9 + ZREVRANK), in alternating rounds of the same run; then the
 #                server's resident memory with the players loaded.
 #
-# Defaults: all, build/release. Knobs (environment): PLAYERS (1000000), CONNECTIONS (64),
-# DURATION seconds per round (10), ROUNDS (3), CLIENT_THREADS (4), LOG_LEVEL of the server
-# (info: the request log is on, as in production; it goes to a file).
+# Defaults: all, build/release. Knobs (environment): PLAYERS (1000000), CONNECTIONS of the
+# leaderboard (64), LOGIN_CONNECTIONS (each in turn, "64 256": group commit carries more
+# writes per fsync the more players wait), DURATION seconds per round (10), ROUNDS (3),
+# CLIENT_THREADS (4), LOG_LEVEL of the server (info: the request log is on, as in
+# production; it goes to a file).
+#
+# The durable writes wait for the disk: each round of the login benchmark is preceded by a
+# line timing 200 synced 4 KiB writes to the same disk, so a busy disk shows in the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-all}
 build=${2:-build/release}
 players=${PLAYERS:-1000000}
 connections=${CONNECTIONS:-64}
+login_connections=${LOGIN_CONNECTIONS:-64 256}
 duration=${DURATION:-10}
 rounds=${ROUNDS:-3}
 client_threads=${CLIENT_THREADS:-4}
@@ -78,16 +84,29 @@ run_load() {
     timeout 900 "$load" "$@"
 }
 
+# How long 200 synced 4 KiB writes take on the disk of the temporary folder, just now.
+disk_sync_probe() {
+    local took
+    took=$(dd if=/dev/zero of="$work/sync-probe" bs=4k count=200 oflag=dsync 2>&1 | sed -n 's/.* copied, \([0-9.]*\) s.*/\1/p')
+    rm -f "$work/sync-probe"
+    echo "disk: 200 synced 4 KiB writes took ${took} s"
+}
+
 if [[ "$what" == login || "$what" == all ]]; then
-    echo "== guest login + user-data write: vantor-backend --threads 1, $connections connections, ${duration} s x $rounds"
-    start_server "$work/login-data"
-    for round in $(seq "$rounds"); do
-        echo -n "round $round: "
-        run_load login-write --http "$server_addr" --connections "$connections" --client-threads "$client_threads" \
-            --duration "$duration" --warmup 1
+    for login_connection_count in $login_connections; do
+        echo "== guest login + user-data write: vantor-backend --threads 1, $login_connection_count connections, ${duration} s x $rounds"
+        rm -rf "$work/login-data"
+        start_server "$work/login-data"
+        for round in $(seq "$rounds"); do
+            disk_sync_probe
+            echo -n "round $round: "
+            run_load login-write --http "$server_addr" --connections "$login_connection_count" \
+                --client-threads "$client_threads" --duration "$duration" --warmup 1
+        done
+        echo "accounts created: $(sqlite3 "$work/login-data/backend.sqlite3" 'SELECT COUNT(*) FROM accounts')"
+        echo "server memory after the rounds: $(memory_of "$server_pid")"
+        stop_server
     done
-    echo "server memory after the rounds: $(memory_of "$server_pid")"
-    stop_server
 fi
 
 if [[ "$what" == leaderboard || "$what" == all ]]; then
