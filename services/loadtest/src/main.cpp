@@ -129,11 +129,16 @@ int main(int argc, char** argv) {
         };
         if (!http.empty() && !redis.empty()) {
             double ratio = Median(httpOps) / std::max(1.0, Median(redisOps));
+            // Each round's pair ran back to back, under the same load from whatever else runs here.
+            std::vector<double> paired;
+            for (std::size_t i = 0; i < httpOps.size(); ++i) paired.push_back(httpOps[i] / std::max(1.0, redisOps[i]));
             std::printf("SUMMARY leaderboard rounds=%d connections=%d http_ops_per_s_median=%.0f http_ops_per_s_range=%s "
-                        "redis_ops_per_s_median=%.0f redis_ops_per_s_range=%s ratio=%.2f http_p99_ms_median=%.3f "
+                        "redis_ops_per_s_median=%.0f redis_ops_per_s_range=%s ratio=%.2f round_ratio_min=%.2f "
+                        "round_ratio_max=%.2f http_p99_ms_median=%.3f "
                         "http_p99_ms_worst=%.3f redis_p99_ms_median=%.3f redis_p99_ms_worst=%.3f\n",
                         rounds, run.connections, Median(httpOps), spread(httpOps).c_str(), Median(redisOps),
-                        spread(redisOps).c_str(), ratio, Median(httpP99), *std::max_element(httpP99.begin(), httpP99.end()),
+                        spread(redisOps).c_str(), ratio, *std::min_element(paired.begin(), paired.end()),
+                        *std::max_element(paired.begin(), paired.end()), Median(httpP99), *std::max_element(httpP99.begin(), httpP99.end()),
                         Median(redisP99), *std::max_element(redisP99.begin(), redisP99.end()));
         }
         return clean ? 0 : 1;
