@@ -27,6 +27,26 @@ TEST(HttpServer, OversizedBodiesAndHeadersAreRefusedWithJson) {
     EXPECT_EQ(backend.Get("/healthz").status, 200);
 }
 
+TEST(HttpServer, RepliesSayWhetherTheConnectionStaysForBothHttpVersions) {
+    TestBackend backend;
+    const std::string ok = "Server: vantor-backend\r\nContent-Type: application/json\r\n";
+    const std::string length = "Content-Length: 15\r\n\r\n";
+    struct Case {
+        std::string requests;  // the last one lets the server close, so the exchange ends
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"GET /healthz HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK\r\n" + ok + length + "{\"status\":\"ok\"}"},
+        {"GET /healthz HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /healthz HTTP/1.0\r\n\r\n",
+         "HTTP/1.0 200 OK\r\n" + ok + "Connection: keep-alive\r\n" + length + "{\"status\":\"ok\"}HTTP/1.0 200 OK\r\n" + ok +
+             length + "{\"status\":\"ok\"}"},
+        {"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\nGET /nowhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+         "HTTP/1.1 200 OK\r\n" + ok + length + "{\"status\":\"ok\"}HTTP/1.1 404 Not Found\r\n" + ok +
+             "Connection: close\r\nContent-Length: 47\r\n\r\n{\"error\":\"not_found\",\"message\":\"no such route\"}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RawExchange(backend.port(), c.requests), c.expected) << c.requests;
+}
+
 TEST(HttpServer, GarbageGetsA400AndTheServerCarriesOn) {
     TestBackend backend;
     for (const std::string& garbage : {std::string("NOT HTTP AT ALL\r\n\r\n"), std::string("GET / HTTP/9.9\r\n\r\n"),
