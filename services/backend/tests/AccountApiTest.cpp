@@ -149,5 +149,24 @@ TEST(AccountApi, DisplayNameIsCheckedAndShownOnTheLeaderboard) {
     EXPECT_EQ(top["entries"][0]["displayName"], thirtyTwo);
 }
 
+TEST(AccountApi, ARenameShowsOnTheLeaderboardAfterTheOldNameWasShown) {
+    TestBackend backend;
+    Login login = backend.LoginAs("renamed");
+    ASSERT_EQ(backend.Post("/v1/statistics", R"({"statistics":{"Rank":9}})", login.ticket).status, 200);
+    auto shownName = [&] {
+        Json top = backend.Get("/v1/leaderboard/Rank", login.ticket).json();
+        Json around = backend.Get("/v1/leaderboard/Rank/around/" + login.accountId, login.ticket).json();
+        EXPECT_EQ(top["entries"][0]["displayName"], around["entries"][0]["displayName"]);
+        return top["entries"][0]["displayName"].get<std::string>();
+    };
+    EXPECT_EQ(shownName(), "");
+    for (const char* name : {"First", "Second \"quoted\""}) {
+        ASSERT_EQ(backend.Post("/v1/account/display-name", Json{{"name", name}}.dump(), login.ticket).status, 200);
+        EXPECT_EQ(shownName(), name);
+    }
+    backend.Restart();
+    EXPECT_EQ(shownName(), "Second \"quoted\"");
+}
+
 }  // namespace
 }  // namespace vantor::backend::testing

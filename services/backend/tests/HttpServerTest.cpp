@@ -27,6 +27,26 @@ TEST(HttpServer, OversizedBodiesAndHeadersAreRefusedWithJson) {
     EXPECT_EQ(backend.Get("/healthz").status, 200);
 }
 
+TEST(HttpServer, RepliesSayWhetherTheConnectionStaysForBothHttpVersions) {
+    TestBackend backend;
+    const std::string ok = "Server: vantor-backend\r\nContent-Type: application/json\r\n";
+    const std::string length = "Content-Length: 15\r\n\r\n";
+    struct Case {
+        std::string requests;  // the last one lets the server close, so the exchange ends
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"GET /healthz HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK\r\n" + ok + length + "{\"status\":\"ok\"}"},
+        {"GET /healthz HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET /healthz HTTP/1.0\r\n\r\n",
+         "HTTP/1.0 200 OK\r\n" + ok + "Connection: keep-alive\r\n" + length + "{\"status\":\"ok\"}HTTP/1.0 200 OK\r\n" + ok +
+             length + "{\"status\":\"ok\"}"},
+        {"GET /healthz HTTP/1.1\r\nHost: x\r\n\r\nGET /nowhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+         "HTTP/1.1 200 OK\r\n" + ok + length + "{\"status\":\"ok\"}HTTP/1.1 404 Not Found\r\n" + ok +
+             "Connection: close\r\nContent-Length: 47\r\n\r\n{\"error\":\"not_found\",\"message\":\"no such route\"}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RawExchange(backend.port(), c.requests), c.expected) << c.requests;
+}
+
 TEST(HttpServer, GarbageGetsA400AndTheServerCarriesOn) {
     TestBackend backend;
     for (const std::string& garbage : {std::string("NOT HTTP AT ALL\r\n\r\n"), std::string("GET / HTTP/9.9\r\n\r\n"),
@@ -122,6 +142,18 @@ TEST(JsonBodies, Utf8CheckRefusesOverlongSurrogateAndTruncatedForms) {
     EXPECT_TRUE(IsValidUtf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf"));
     for (const char* bad : {"\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xc3", "\xe2\x82", "\x80", "\xff"})
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+}
+
+TEST(JsonBodies, DirectlyWrittenStringsMatchTheJsonLibrary) {
+    const std::string cases[] = {"", "plain", "quote \" and backslash \\", "tab\tnew\nline\rfeed\fback\b",
+                                 std::string("nul \0 and \x01 \x1f", 13), "del \x7f stays", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf",
+                                 "</script> \\u0041"};
+    for (const std::string& text : cases) {
+        std::string written;
+        AppendJsonString(written, text);
+        EXPECT_EQ(written, Json(text).dump()) << text;
+        EXPECT_EQ(Json::parse(written).get<std::string>(), text);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ Result<std::optional<std::string>> StringField(const Json& object, std::string_v
                                                bool required);
 Result<std::optional<bool>> BoolField(const Json& object, std::string_view name);
 
+// Appends text as a JSON string, quoted and escaped byte for byte as Json::dump() writes it
+// (UTF-8 kept as is), for replies that are written directly rather than built as a Json.
+void AppendJsonString(std::string& out, std::string_view text);
+
 bool IsValidUtf8(std::string_view text);
 // Valid UTF-8 without control characters.
 bool IsPrintableUtf8(std::string_view text);

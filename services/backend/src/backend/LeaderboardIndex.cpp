@@ -148,7 +148,10 @@ std::vector<RankedEntry> LeaderboardIndex::Around(AccountId account, std::int64_
     std::shared_lock lock(mutex_);
     auto found = byAccount_.find(account);
     if (found == byAccount_.end() || max <= 0) return {};
-    std::int64_t position = Rank(nodes_[found->second].key);
+    const Key& key = nodes_[found->second].key;
+    std::int64_t position = Rank(key);
+    // The usual ask, the player's own place: no second walk down the tree for it.
+    if (max == 1) return {RankedEntry{position, account, key.value}};
     std::int64_t size = SizeOf(root_);
     std::int64_t start = position - (max - 1) / 2;
     start = std::max<std::int64_t>(0, std::min(start, size - max));

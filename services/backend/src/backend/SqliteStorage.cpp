@@ -11,6 +11,11 @@ namespace {
 constexpr int kSchemaVersion = 1;
 constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
+// The names of every ranked player up to this many (about 70 bytes each): around-me pages
+// show any player, and a database read per name cost more than the rest of the reply.
+constexpr std::size_t kCachedDisplayNames = 2'000'000;
+// Sessions of the players active lately; about 80 bytes each.
+constexpr std::size_t kCachedSessions = 200'000;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -63,8 +68,10 @@ Status Run(SqliteDb& db, Statement& stmt, std::string_view what) {
 }  // namespace
 
 std::string FormatAccountId(AccountId id) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(id));
+    // By hand: leaderboard replies format a dozen ids each, and snprintf was a tenth of their cost.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, id >>= 4) text[static_cast<std::size_t>(i)] = kDigits[id & 0xf];
     return text;
 }
 
@@ -122,13 +129,14 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::filesystem
     if (!maxSeq || (*maxSeq)->Step() != SQLITE_ROW) return DbError(*storage->writerDb_, "cannot read statistics");
     storage->nextSequence_ = (*maxSeq)->Int(0) + 1;
     (*maxSeq)->Reset();
+    if (auto status = storage->LoadRankedDisplayNames(); !status) return status.error();
     storage->writer_ = std::thread([s = storage.get()] { s->WriterLoop(); });
     return storage;
 }
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, StorageLimits limits, Metrics* metrics,
                              std::unique_ptr<SqliteDb> writer)
-    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)) {}
+    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)), names_(kCachedDisplayNames), sessions_(kCachedSessions) {}
 
 SqliteStorage::~SqliteStorage() {
     {
@@ -179,6 +187,7 @@ Result<bool> SqliteStorage::AccountExists(AccountId account) {
 }
 
 Result<std::optional<SessionRecord>> SqliteStorage::FindSession(const Sha256Digest& ticketHash) {
+    if (auto held = sessions_.Find(ticketHash)) return std::optional<SessionRecord>(*held);
     VANTOR_READER(lease);
     auto stmt = lease.get()->Prepare("SELECT account, expires_at FROM sessions WHERE ticket_hash = ?");
     if (!stmt) return stmt.error();
@@ -186,8 +195,9 @@ Result<std::optional<SessionRecord>> SqliteStorage::FindSession(const Sha256Dige
     int rc = (*stmt)->Step();
     if (rc == SQLITE_DONE) return std::optional<SessionRecord>{};
     if (rc != SQLITE_ROW) return DbError(*lease.get(), "cannot read sessions");
-    return std::optional<SessionRecord>(
-        SessionRecord{static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Int(1)});
+    SessionRecord session{static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Int(1)};
+    sessions_.Add(ticketHash, session);
+    return std::optional<SessionRecord>(session);
 }
 
 Result<UserData> SqliteStorage::ReadUserData(AccountId account, bool includePrivate) {
@@ -204,18 +214,42 @@ Result<UserData> SqliteStorage::ReadUserData(AccountId account, bool includePriv
 }
 
 Result<std::vector<std::string>> SqliteStorage::DisplayNames(const std::vector<AccountId>& accounts) {
+    std::vector<std::string> names(accounts.size());
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        if (auto held = names_.Find(accounts[i])) names[i] = std::move(*held);
+        else missing.push_back(i);
+    }
+    if (missing.empty()) return names;
+    // Before the read transaction begins: a rename committed after this point voids the offer.
+    std::uint64_t generation = names_.Generation();
     VANTOR_READER(lease);
     auto stmt = lease.get()->Prepare("SELECT display_name FROM accounts WHERE id = ?");
     if (!stmt) return stmt.error();
-    std::vector<std::string> names;
-    names.reserve(accounts.size());
-    for (AccountId account : accounts) {
-        (*stmt)->Reset().Bind(1, AsSql(account));
+    for (std::size_t i : missing) {
+        (*stmt)->Reset().Bind(1, AsSql(accounts[i]));
         int rc = (*stmt)->Step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(*lease.get(), "cannot read display names");
-        names.push_back(rc == SQLITE_ROW ? (*stmt)->Text(0) : std::string());
+        if (rc == SQLITE_ROW) {
+            names[i] = (*stmt)->Text(0);
+            names_.Offer(accounts[i], names[i], generation);
+        }
     }
     return names;
+}
+
+Status SqliteStorage::LoadRankedDisplayNames() {
+    // Only players on some leaderboard: nobody else's name is ever shown.
+    auto stmt = writerDb_->Prepare(
+        "SELECT id, display_name FROM accounts WHERE EXISTS (SELECT 1 FROM statistics WHERE account = accounts.id)");
+    if (!stmt) return stmt.error();
+    std::uint64_t generation = names_.Generation();
+    int rc = SQLITE_ROW;
+    for (std::size_t loaded = 0; loaded < kCachedDisplayNames && (rc = (*stmt)->Step()) == SQLITE_ROW; ++loaded)
+        names_.Offer(static_cast<AccountId>((*stmt)->Int(0)), (*stmt)->Text(1), generation);
+    (*stmt)->Reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return DbError(*writerDb_, "cannot read display names");
+    return Ok();
 }
 
 Status SqliteStorage::ForEachStatistic(std::string_view name, const std::function<void(const StatisticRecord&)>& visit) {
@@ -251,7 +285,11 @@ void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticket
                           Completion<LoginOutcome> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
-    auto finish = outcome.second;
+    // Held in memory once on disk, before the client can present the ticket.
+    auto finish = [this, state, ticketHash, expiresAt, inner = outcome.second](const Status& status) {
+        if (status && state->value) sessions_.Add(ticketHash, SessionRecord{state->value->account, expiresAt});
+        inner(status);
+    };
     Enqueue({[this, state, customId = std::move(customId), create, ticketHash, expiresAt](SqliteDb& db) -> Status {
                  auto find = db.Prepare("SELECT id FROM accounts WHERE custom_id = ?");
                  if (!find) return find.error();
@@ -293,7 +331,11 @@ void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticket
 void SqliteStorage::SetDisplayName(AccountId account, std::string name, Completion<Done> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
-    auto finish = outcome.second;
+    // Once on disk, and before the caller hears of it, the held name changes too.
+    auto finish = [this, account, name, inner = outcome.second](const Status& status) {
+        if (status) names_.Set(account, name);
+        inner(status);
+    };
     Enqueue({[state, account, name = std::move(name)](SqliteDb& db) -> Status {
                  auto stmt = db.Prepare("UPDATE accounts SET display_name = ? WHERE id = ?");
                  if (!stmt) return stmt.error();

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/DisplayNameCache.h"
+#include "backend/SessionCache.h"
 #include "backend/SqliteDb.h"
 #include "backend/Storage.h"
 
@@ -55,6 +57,8 @@ private:
     void WriterLoop();
     void RunBatch(std::deque<Job>& batch);
     void DeleteExpiredSessions();
+    // Before the writer starts: the names the leaderboards will show.
+    Status LoadRankedDisplayNames();
     ReadLease Reader();
 
     std::filesystem::path file_;
@@ -72,6 +76,9 @@ private:
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteDb>> idleReaders_;
+
+    DisplayNameCache names_;
+    SessionCache sessions_;
 };
 
 }  // namespace vantor::backend

@@ -32,11 +32,14 @@ Result<std::int64_t> QueryInt(const HttpRequest& request, const std::string& nam
     auto found = request.query.find(name);
     if (found == request.query.end()) return fallback;
     const std::string& text = found->second;
-    Error bad{ErrorKind::Invalid, "query parameter \"" + name + "\" must be a whole number from " + std::to_string(min) +
-                                      " to " + std::to_string(max)};
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return bad;
+    // Built only when needed: every leaderboard read passes through here.
+    auto bad = [&] {
+        return Error{ErrorKind::Invalid, "query parameter \"" + name + "\" must be a whole number from " +
+                                             std::to_string(min) + " to " + std::to_string(max)};
+    };
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return bad();
     std::int64_t value = std::stoll(text);
-    if (value < min || value > max) return bad;
+    if (value < min || value > max) return bad();
     return value;
 }
 

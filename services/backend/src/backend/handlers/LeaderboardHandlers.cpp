@@ -50,16 +50,29 @@ void UpdateStatistics(Services& services, const HttpRequest& request, AccountId 
 
 HttpResponse EntriesReply(Services& services, const std::vector<RankedEntry>& entries, AccountId caller) {
     std::vector<AccountId> accounts;
+    accounts.reserve(entries.size());
     for (const RankedEntry& entry : entries) accounts.push_back(entry.account);
     auto names = services.storage.DisplayNames(accounts);
     if (!names) return ReadFailed(names.error());
-    Json list = Json::array();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        list.push_back({{"position", entries[i].position},
-                        {"accountId", FormatAccountId(entries[i].account)},
-                        {"displayName", (*names)[i]},
-                        {"value", entries[i].value}});
-    HttpResponse response = JsonReply(200, Json{{"entries", list}}.dump());
+    // Written directly: the busiest reply of the service, and building it as a Json tree cost
+    // more than all else it does. Fields in the order Json::dump() would give them.
+    std::string body;
+    body.reserve(16 + entries.size() * 96);
+    body += R"({"entries":[)";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) body.push_back(',');
+        body += R"({"accountId":")";
+        body += FormatAccountId(entries[i].account);
+        body += R"(","displayName":)";
+        AppendJsonString(body, (*names)[i]);
+        body += R"(,"position":)";
+        body += std::to_string(entries[i].position);
+        body += R"(,"value":)";
+        body += std::to_string(entries[i].value);
+        body.push_back('}');
+    }
+    body += "]}";
+    HttpResponse response = JsonReply(200, std::move(body));
     response.account = FormatAccountId(caller);
     return response;
 }
