@@ -3,6 +3,7 @@
 #include "platform/core/Core.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/MenuLayout.h"
 #include "screens/PanelsManager.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/UiKit.h"
@@ -12,7 +13,8 @@ namespace vantor::mainmenu {
 using namespace ui;
 
 GUI_Button* BuildWatchVideoButton(Transform* screen) {
-    RectTransform* area = CentredBox("WatchVideo", screen, {1, 0}, {240, 216}, {-132, 108});
+    RectTransform* area = CentredBox("WatchVideo", screen, {1, 0}, {kCornerButtonWidth, kCornerButtonHeight},
+                                    {-kCornerButtonCentreX, kCornerButtonCentreY});
     GUI_Button* button = MenuButton("VideoButton", area->transform(), {0.5f, 1}, {168, 168}, {0, -84}, "",
                                     "UI/Button/button_green",
                                     [](GameObject*) {

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiParticles.h"
+#include "screens/MenuLayout.h"
 #include "screens/FortuneWheelManager.h"
 #include "screens/UI_DailyReward.h"
 #include "screens/widgets/GUI_Button.h"
@@ -165,7 +166,8 @@ Prefab FortuneWheelWindowPrefab(const FortuneWheelPrizes& prizes) {
 }
 
 UI_DailyReward* BuildDailyReward(Transform* screen, Transform* windowRoot, const FortuneWheelPrizes& prizes) {
-    RectTransform* area = CentredBox("DailyReward", screen, {0, 0}, {240, 216}, {132, 108});
+    RectTransform* area = CentredBox("DailyReward", screen, {0, 0}, {kCornerButtonWidth, kCornerButtonHeight},
+                                    {kCornerButtonCentreX, kCornerButtonCentreY});
     const Handle<GameObject> host = area->gameObject();
     GUI_Button* button = MenuButton("RewardButton", area->transform(), {0.5f, 1}, {168, 168}, {0, -84}, "",
                                     "UI/Button/button_blue",

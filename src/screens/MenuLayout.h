@@ -13,6 +13,12 @@ inline constexpr float kTopBarHeight = 216;
 inline constexpr float kScreenTop = 264;     // from the top edge: the top bar and a gap
 inline constexpr float kScreenBottom = 216;  // from the bottom edge: the tab bar and a gap
 
+// The level select's two corner buttons (the daily reward bottom left, the video bottom
+// right): their box, and its centre from the nearer bottom corner, low enough to clear the
+// level icons above them.
+inline constexpr float kCornerButtonWidth = 240, kCornerButtonHeight = 216;
+inline constexpr float kCornerButtonCentreX = 132, kCornerButtonCentreY = 84;
+
 // What the panel manager's slots hold here; the other slots are for screens still to come.
 inline constexpr int kLevelInfoPanel = 3;
 inline constexpr int kSettingsPanel = 8;
