@@ -1,6 +1,8 @@
 // vantor-load: drives N keep-alive connections (one request in flight each) against
 // vantor-backend or Redis for a fixed time or operation count, and reports throughput and
-// latency percentiles. bench/backend_load.sh runs the benchmarks with it.
+// latency percentiles; and WebSocket workloads against vantor-realtime (idle connections,
+// move relay latency beside vantor-ws-echo). bench/backend_load.sh and
+// bench/realtime_load.sh run the benchmarks with it.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include "Connections.h"
+#include "Realtime.h"
 #include "Seed.h"
 #include "Workloads.h"
 
@@ -76,6 +79,42 @@ int main(int argc, char** argv) {
     seedRedis->add_option("--players", players, "players to seed")->required();
     seedRedis->add_option("--redis-key", board.redisKey, "the sorted set")->capture_default_str();
 
+    RealtimeOptions realtime;
+    auto addRealtimeOptions = [&realtime](CLI::App& command) {
+        command.add_option("--token-secret-file", realtime.secretFile, "the realtime token secret; this tool signs its tokens")
+            ->required();
+        command.add_option("--app-id", realtime.appId)->capture_default_str();
+        command.add_option("--account-prefix", realtime.accountPrefix, "accounts are PREFIX-N (default unique per run)");
+        command.add_option("--source-addresses", realtime.sourceAddresses, "spread sockets over 127.0.0.1 .. 127.0.0.N")
+            ->check(CLI::Range(1, 250))->capture_default_str();
+        command.add_option("--client-threads", realtime.threads, "threads of this tool")->check(CLI::Range(1, 256))->capture_default_str();
+        command.add_option("--in-flight", realtime.inFlight, "handshakes under way at once")->check(CLI::Range(2, 100000))->capture_default_str();
+    };
+    std::string ws;
+    int idleConnections = 0, serverPid = 0;
+    double holdSeconds = 15;
+    auto* idle = app.add_subcommand("rt-idle", "open N WebSockets to vantor-realtime (connect + token) and hold them");
+    idle->add_option("--ws", ws, "vantor-realtime, HOST:PORT")->required();
+    idle->add_option("--connections", idleConnections, "connections to open")->check(CLI::Range(1, 1000000))->required();
+    idle->add_option("--hold", holdSeconds, "seconds to hold them once open")->check(CLI::Range(0.0, 3600.0))->capture_default_str();
+    idle->add_option("--server-pid", serverPid, "report this process's resident memory");
+    addRealtimeOptions(*idle);
+
+    RelayOptions relay;
+    std::string echoTarget;
+    int relayRounds = 3;
+    auto* relayCommand = app.add_subcommand(
+        "rt-relay", "battles of two players moving in turn; with --echo too, alternating rounds against a WebSocket echo server");
+    relayCommand->add_option("--ws", ws, "vantor-realtime, HOST:PORT");
+    relayCommand->add_option("--echo", echoTarget, "vantor-ws-echo, HOST:PORT");
+    relayCommand->add_option("--battles", relay.battles, "battles (pairs of connections)")->check(CLI::Range(1, 100000))->capture_default_str();
+    relayCommand->add_option("--interval-ms", relay.intervalMs, "a player's pause after the other's move, before its own")
+        ->check(CLI::Range(0.0, 60000.0))->capture_default_str();
+    relayCommand->add_option("--duration", relay.durationSeconds, "seconds measured per round")->check(CLI::Range(0.1, 3600.0))->capture_default_str();
+    relayCommand->add_option("--warmup", relay.warmupSeconds, "seconds run before measuring")->check(CLI::Range(0.0, 600.0))->capture_default_str();
+    relayCommand->add_option("--rounds", relayRounds, "rounds per target")->check(CLI::Range(1, 100))->capture_default_str();
+    addRealtimeOptions(*relayCommand);
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -92,6 +131,50 @@ int main(int argc, char** argv) {
             RunReport report = RunGuestLoginWrite(http, idPrefix, run);
             std::cout << FormatReport(report, "guest login + user-data write") << std::flush;
             return report.tally.errors == 0 && report.tally.operations > 0 ? 0 : 1;
+        }
+        if (*idle) {
+            IdleReport report = RunRealtimeIdle(ws, idleConnections, holdSeconds, serverPid, realtime);
+            std::cout << FormatIdleReport(report, "ws://" + ws) << std::flush;
+            return report.failed == 0 && report.closedWhileHeld == 0 ? 0 : 1;
+        }
+        if (*relayCommand) {
+            if (ws.empty() && echoTarget.empty()) {
+                std::cerr << "vantor-load rt-relay: give --ws, --echo or both\n";
+                return 2;
+            }
+            // Alternating rounds, as for the leaderboard: a noisy neighbour hurts both alike.
+            std::vector<double> relayP50, relayP99, echoP50, echoP99;
+            bool clean = true;
+            for (int round = 1; round <= relayRounds; ++round) {
+                for (bool echo : {false, true}) {
+                    const std::string& target = echo ? echoTarget : ws;
+                    if (target.empty()) continue;
+                    if (!echo) realtime.accountPrefix.clear();  // fresh accounts and rooms each round
+                    RunReport report = RunRelay(target, echo, relay, realtime);
+                    std::cout << "round " << round << ": "
+                              << FormatReport(report, echo ? "a frame echoed to its sender" : "a move relayed to the other player")
+                              << std::flush;
+                    (echo ? echoP50 : relayP50).push_back(report.latency.p50Ms);
+                    (echo ? echoP99 : relayP99).push_back(report.latency.p99Ms);
+                    clean = clean && report.tally.errors == 0 && report.tally.operations > 0;
+                }
+            }
+            if (!ws.empty() && !echoTarget.empty()) {
+                auto range = [](const std::vector<double>& v) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%.3f-%.3f", *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+                    return std::string(text);
+                };
+                std::vector<double> paired;
+                for (std::size_t i = 0; i < relayP99.size(); ++i) paired.push_back(relayP99[i] / std::max(1e-6, echoP99[i]));
+                std::printf("SUMMARY rt-relay rounds=%d battles=%d interval_ms=%.1f relay_p50_ms_median=%.3f relay_p50_ms_range=%s "
+                            "relay_p99_ms_median=%.3f relay_p99_ms_range=%s echo_p50_ms_median=%.3f echo_p50_ms_range=%s "
+                            "echo_p99_ms_median=%.3f echo_p99_ms_range=%s p99_ratio_median=%.2f round_p99_ratio_range=%s\n",
+                            relayRounds, relay.battles, relay.intervalMs, Median(relayP50), range(relayP50).c_str(),
+                            Median(relayP99), range(relayP99).c_str(), Median(echoP50), range(echoP50).c_str(), Median(echoP99),
+                            range(echoP99).c_str(), Median(relayP99) / std::max(1e-6, Median(echoP99)), range(paired).c_str());
+            }
+            return clean ? 0 : 1;
         }
         if (*get) {
             RunReport report = RunHttpGet(http, path, loginPrefix, run);
