@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,9 +26,19 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
+// How the child is started beyond its arguments: extra environment, where its log goes, and a
+// lower open-file limit.
+struct ChildOptions {
+    std::vector<std::string> env;
+    std::string logFile;  // empty: the log is dropped
+    rlim_t maxOpenFiles = 0;  // 0: inherited
+};
+
 class Child {
 public:
-    Child(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    Child(std::vector<std::string> args, std::vector<std::string> env = {}) : Child(std::move(args), ChildOptions{std::move(env), "", 0}) {}
+    Child(std::vector<std::string> args, ChildOptions options) {
+        const std::vector<std::string>& env = options.env;
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
         args.insert(args.begin(), VANTOR_REALTIME_EXECUTABLE);
@@ -41,11 +52,16 @@ public:
         std::vector<char*> envp;
         for (auto& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
+        const char* log = options.logFile.empty() ? "/dev/null" : options.logFile.c_str();
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], STDOUT_FILENO);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
+            int logFd = open(log, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(logFd, STDERR_FILENO);
+            if (options.maxOpenFiles > 0) {
+                const rlimit limit{options.maxOpenFiles, options.maxOpenFiles};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -141,6 +157,34 @@ TEST_F(Process, ServesProbesAndStopsCleanlyOnSigterm) {
     child.Signal(SIGTERM);
     EXPECT_TRUE(player.ClosedWithin());
     EXPECT_TRUE(player.GotCloseFrame());  // told, not cut off
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST_F(Process, OutOfDescriptorsTheAcceptLoopWaitsInsteadOfSpinning) {
+    const std::string log = (dir / "realtime.log").string();
+    Child child({"--token-secret-file", secret.string(), "--assets", VANTOR_ASSETS_DIR, "--listen", "127.0.0.1:0",
+                 "--threads", "1"},
+                ChildOptions{{}, log, 64});
+    const std::uint16_t port = PortOf(child.FirstLine());
+    ASSERT_NE(port, 0);
+    // More sockets than the server may open: the kernel completes them, the server cannot take them.
+    net::io_context ioc;
+    std::vector<std::unique_ptr<net::ip::tcp::socket>> sockets;
+    for (int i = 0; i < 120; ++i) {
+        auto socket = std::make_unique<net::ip::tcp::socket>(ioc);
+        beast::error_code ec;
+        socket->connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+        if (!ec) sockets.push_back(std::move(socket));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::ifstream in(log);
+    int failures = 0;
+    for (std::string line; std::getline(in, line);) failures += line.find("accept failed") != std::string::npos ? 1 : 0;
+    EXPECT_GT(failures, 0) << "the server did run out of descriptors";
+    // A retry every 50 ms is some 20 a second; an accept loop that spins logs hundreds of thousands.
+    EXPECT_LT(failures, 1000);
+    sockets.clear();
+    child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 0);
 }
 

@@ -325,9 +325,16 @@ namespace {
 void Accept(const std::shared_ptr<ServerState>& state) {
     state->acceptor->async_accept(net::make_strand(*state->ioc), [state](beast::error_code ec, tcp::socket socket) {
         if (state->stopping) return;
-        if (!ec) std::make_shared<Session>(std::move(socket), state)->Start();
-        else spdlog::warn("accept failed error=\"{}\"", ec.message());
-        Accept(state);
+        if (!ec) {
+            std::make_shared<Session>(std::move(socket), state)->Start();
+            return Accept(state);
+        }
+        // Out of descriptors or memory: retrying at once would only spin; give closes a moment.
+        spdlog::warn("accept failed error=\"{}\"", ec.message());
+        auto retry = std::make_shared<net::steady_timer>(*state->ioc, std::chrono::milliseconds(50));
+        retry->async_wait([state, retry](beast::error_code waitError) {
+            if (!waitError && !state->stopping) Accept(state);
+        });
     });
 }
 
