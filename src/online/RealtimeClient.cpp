@@ -81,15 +81,19 @@ struct RealtimeClient::Worker {
             auto resolver = std::make_shared<net::ip::tcp::resolver>(io_);
             resolver->async_resolve(endpoint.host, endpoint.port,
                                     [this, socket, resolver, endpoint](beast::error_code ec, net::ip::tcp::resolver::results_type results) {
+                // Each step checks whether the socket was dropped meanwhile (a resolve cannot be cut short).
+                if (socket->closed) return;
                 if (ec) return Fail(socket, "resolve: " + ec.message());
                 beast::get_lowest_layer(socket->ws).expires_after(std::chrono::seconds(10));
                 beast::get_lowest_layer(socket->ws).async_connect(results, [this, socket, endpoint](beast::error_code ec, auto) {
+                    if (socket->closed) return;
                     if (ec) return Fail(socket, "connect: " + ec.message());
                     beast::get_lowest_layer(socket->ws).expires_never();
                     socket->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
                     socket->ws.read_message_max(kMaxIncomingMessage);
                     socket->ws.text(true);
                     socket->ws.async_handshake(endpoint.host, endpoint.path, [this, socket](beast::error_code ec) {
+                        if (socket->closed) return;
                         if (ec) return Fail(socket, "handshake: " + ec.message());
                         socket->open = true;
                         const auto id = socket->id;
