@@ -74,6 +74,8 @@ struct ConnectResult {
 };
 
 // What the server tells without being asked. Every member may be left empty.
+// onDisconnected runs whenever a session that was up ends: dropped, closed by the server, or
+// by our own Disconnect or a new Connect.
 struct RealtimeListener {
     std::function<void(const RealtimeStatus&)> onDisconnected;
     std::function<void(const RealtimePlayer&)> onPlayerEntered;

@@ -65,9 +65,10 @@ struct RealtimeClient::Worker {
 
     explicit Worker(Report report) : report_(std::move(report)), thread_([this] { io_.run(); }) {}
     ~Worker() {
+        // Stop outright: the stream's ping timer would otherwise keep the worker up until it fires.
         net::post(io_, [this] {
             if (socket_) Abort(*socket_);
-            work_.reset();
+            io_.stop();
         });
         thread_.join();
     }
@@ -89,7 +90,9 @@ struct RealtimeClient::Worker {
                     if (socket->closed) return;
                     if (ec) return Fail(socket, "connect: " + ec.message());
                     beast::get_lowest_layer(socket->ws).expires_never();
-                    socket->ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
+                    // Our own pings notice a server that vanished without closing (a lost network).
+                    websocket::stream_base::timeout timeouts{std::chrono::seconds(10), std::chrono::seconds(15), true};
+                    socket->ws.set_option(timeouts);
                     socket->ws.read_message_max(kMaxIncomingMessage);
                     socket->ws.text(true);
                     socket->ws.async_handshake(endpoint.host, endpoint.path, [this, socket](beast::error_code ec) {

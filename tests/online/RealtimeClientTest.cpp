@@ -247,6 +247,30 @@ TEST_F(RealtimeClientTest, ADroppedConnectionRejoinsAndReceivesTheMissedMove) {
     EXPECT_EQ(heardB.moves.size(), 2u) << "the move heard before the drop is not replayed";
 }
 
+TEST_F(RealtimeClientTest, TheTurnTimeEndsAndAServerThatGoesIsHeard) {
+    Heard heard;
+    std::vector<int> timeEnds;
+    auto client = MakeClient(heard);
+    auto listener = heard.Listener();
+    listener.onTurnTimeEnds = [&](int turn) { timeEnds.push_back(turn); };
+    client->SetListener(listener);
+    ASSERT_TRUE(ConnectAs(*client, Token("acc-a")).first.ok());
+    RoomOptions options;
+    options.turnDurationSeconds = 1;
+    ASSERT_TRUE(Join([&](auto reply) { client->CreateRoom(options, reply); }).ok());
+    ASSERT_TRUE(Await([&](auto done) { client->BeginTurn(done); }).ok());
+    ASSERT_TRUE(TickUntil([&] { return !timeEnds.empty(); }, std::chrono::seconds(4)));
+    EXPECT_EQ(timeEnds, std::vector<int>{1});
+
+    std::optional<RealtimeStatus> inFlight;
+    server->Shutdown();
+    client->SendMove(1, "x", false, [&](const RealtimeStatus& s) { inFlight = s; });
+    ASSERT_TRUE(TickUntil([&] { return heard.disconnects == 1; }));
+    EXPECT_FALSE(client->isConnected());
+    ASSERT_TRUE(inFlight.has_value());
+    EXPECT_FALSE(inFlight->ok());
+}
+
 TEST_F(RealtimeClientTest, ADestroyedClientRunsNoCallback) {
     Heard heard;
     int calls = 0;
