@@ -200,15 +200,16 @@ void RealtimeClient::Connect(const std::string& url, const std::string& appId, c
         Later([reply = std::move(reply), url] { reply(Failure(RealtimeError::Unreachable, "not a ws:// address: " + url), {}); });
         return;
     }
-    if (connection_ != 0) Disconnect();
+    if (socketOpen_) Disconnect();
     ++connection_;
+    socketOpen_ = true;
     connectReply_ = std::move(reply);
     pendingConnect_ = Json{{"op", "connect"}, {"id", 0}, {"v", 1}, {"appId", appId}, {"version", version}, {"token", token}}.dump();
     worker_->Open(connection_, *endpoint);
 }
 
 void RealtimeClient::Disconnect() {
-    if (connection_ == 0) return;
+    if (!socketOpen_) return;
     worker_->Close(connection_);
     OnClosed(connection_, Failure(RealtimeError::Unreachable, "disconnected"));
 }
@@ -220,26 +221,23 @@ void RealtimeClient::OnOpened(std::uint64_t connection, const RealtimeStatus&) {
 }
 
 void RealtimeClient::OnClosed(std::uint64_t connection, const RealtimeStatus& status) {
-    if (connection != connection_ || connection_ == 0) return;
+    if (connection != connection_ || !socketOpen_) return;
     spdlog::info("realtime connection ended: {}", status.message);
     worker_->Close(connection_);
+    socketOpen_ = false;
     ++connection_;  // later reports of the old socket are stale
+    // Take everything first: a callback below may connect again and must find a clean slate.
+    auto connectReply = std::move(connectReply_);
+    connectReply_ = nullptr;
+    auto pending = std::move(pending_);
+    pending_.clear();
     const bool wasConnected = connected_;
     connected_ = false;
     room_.reset();
     actor_ = 0;
-    FailPending(status);
-    if (auto reply = std::move(connectReply_)) {
-        connectReply_ = nullptr;
-        reply(status, {});
-    }
-    if (wasConnected && listener_.onDisconnected) listener_.onDisconnected(status);
-}
-
-void RealtimeClient::FailPending(const RealtimeStatus& status) {
-    auto pending = std::move(pending_);
-    pending_.clear();
     for (auto& [id, onReply] : pending) onReply(status, Json());
+    if (connectReply) connectReply(status, {});
+    if (wasConnected && listener_.onDisconnected) listener_.onDisconnected(status);
 }
 
 void RealtimeClient::Call(Json message, OnReply onReply) {
@@ -290,15 +288,22 @@ void RealtimeClient::HandleReply(const Json& message) {
                          name + " refused: " + code, code);
     }
     if (name == "connect") {
-        auto reply = std::move(connectReply_);
-        connectReply_ = nullptr;
-        if (!reply) return;
+        if (!connectReply_) return;
         ConnectResult result;
         if (ok) {
-            result.accountId = message.at("accountId").get<std::string>();
-            if (message.contains("rejoin")) result.rejoinRoom = message.at("rejoin").at("room").get<std::string>();
+            try {
+                result.accountId = message.at("accountId").get<std::string>();
+                if (message.contains("rejoin")) result.rejoinRoom = message.at("rejoin").at("room").get<std::string>();
+            } catch (const Json::exception& error) {
+                // Not a session we can use: end it, which fails the connect.
+                spdlog::warn("realtime: an unreadable connect reply: {}", error.what());
+                OnClosed(connection_, Failure(RealtimeError::Unreachable, "unreadable connect reply"));
+                return;
+            }
             connected_ = true;
         }
+        auto reply = std::move(connectReply_);
+        connectReply_ = nullptr;
         reply(status, result);
         return;
     }

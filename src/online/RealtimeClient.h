@@ -79,14 +79,14 @@ private:
     void OnClosed(std::uint64_t connection, const RealtimeStatus& status);
     void HandleReply(const nlohmann::json& message);
     void HandleEvent(const nlohmann::json& message);
-    void FailPending(const RealtimeStatus& status);
 
     std::shared_ptr<MainThreadQueue> mainThread_;
     std::shared_ptr<RealtimeClient*> alive_;  // reports from the worker run only while it is held
     std::unique_ptr<Worker> worker_;
     RealtimeListener listener_;
 
-    std::uint64_t connection_ = 0;  // numbers the sockets opened, 0 for none
+    std::uint64_t connection_ = 0;  // numbers the sockets opened
+    bool socketOpen_ = false;       // a socket is open or opening
     bool connected_ = false;        // the connect reply said yes
     std::string pendingConnect_;    // the connect message, sent once the socket is open
     Reply<ConnectResult> connectReply_;

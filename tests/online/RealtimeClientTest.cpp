@@ -271,6 +271,20 @@ TEST_F(RealtimeClientTest, TheTurnTimeEndsAndAServerThatGoesIsHeard) {
     EXPECT_FALSE(inFlight->ok());
 }
 
+TEST_F(RealtimeClientTest, AFailedCallMayConnectAgainFromItsCallback) {
+    Heard heard;
+    auto client = MakeClient(heard);
+    ASSERT_TRUE(ConnectAs(*client, Token("acc-a")).first.ok());
+    std::optional<RealtimeStatus> again;
+    client->RaiseEvent(1, 0, true, [&](const RealtimeStatus&) {
+        client->Connect(url, kApp, "1.4", Token("acc-a"), [&](const RealtimeStatus& s, const ConnectResult&) { again = s; });
+    });
+    client->Disconnect();
+    ASSERT_TRUE(TickUntil([&] { return again.has_value(); }));
+    EXPECT_TRUE(again->ok()) << again->message;
+    EXPECT_TRUE(client->isConnected());
+}
+
 TEST_F(RealtimeClientTest, ADestroyedClientRunsNoCallback) {
     Heard heard;
     int calls = 0;
