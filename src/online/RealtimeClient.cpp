@@ -356,9 +356,15 @@ void RealtimeClient::JoinLobby(Reply<std::vector<RealtimeLobbyRoom>> reply) {
     Call({{"op", "joinLobby"}}, [reply = std::move(reply)](const RealtimeStatus& status, const Json& message) {
         std::vector<RealtimeLobbyRoom> rooms;
         if (status.ok()) {
-            for (const auto& room : message.value("rooms", Json::array()))
-                rooms.push_back({room.at("name").get<std::string>(), room.at("players").get<int>(),
-                                 room.at("maxPlayers").get<int>(), room.value("open", true), room.value("props", Json::object())});
+            try {
+                for (const auto& room : message.at("rooms"))
+                    rooms.push_back({room.at("name").get<std::string>(), room.at("players").get<int>(),
+                                     room.at("maxPlayers").get<int>(), room.value("open", true),
+                                     room.value("props", Json::object())});
+            } catch (const Json::exception& error) {
+                spdlog::warn("realtime: an unreadable lobby list: {}", error.what());
+                return reply(Failure(RealtimeError::Unreachable, "unreadable lobby list"), {});
+            }
         }
         reply(status, rooms);
     });

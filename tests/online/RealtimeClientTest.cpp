@@ -118,6 +118,15 @@ TEST_F(RealtimeClientTest, TwoClientsMeetExchangeAnEventPlayATurnAndOneLeaves) {
     options.props = {{"pc", 500}, {"scene", "Online1"}};
     options.turnDurationSeconds = 15;
     ASSERT_TRUE(Join([&](auto reply) { a->CreateRoom(options, reply); }).ok());
+    // The lobby lists the room with only its lobby-listed properties.
+    std::vector<RealtimeLobbyRoom> listed;
+    ASSERT_TRUE(Await([&](auto done) {
+        b->JoinLobby([&, done](const RealtimeStatus& s, const std::vector<RealtimeLobbyRoom>& rooms) { listed = rooms; done(s); });
+    }).ok());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, a->room()->name);
+    EXPECT_EQ(listed[0].players, 1);
+    EXPECT_EQ(listed[0].props, (json{{"pc", 500}}));
     // A room of another stake is not a match.
     EXPECT_EQ(Join([&](auto reply) { b->JoinRandomRoom({{"pc", 100}}, reply); }).code, "noMatch");
     ASSERT_TRUE(Join([&](auto reply) { b->JoinRandomRoom(stake, reply); }).ok());
