@@ -54,6 +54,7 @@ struct ServerState {
     std::unique_ptr<net::io_context> ioc;
     std::unique_ptr<Directory> directory;
     std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<net::steady_timer> acceptRetry;  // the pause after a failed accept
     std::unique_ptr<net::signal_set> signals;
     tcp::endpoint bound;
     Counters counters;
@@ -331,8 +332,8 @@ void Accept(const std::shared_ptr<ServerState>& state) {
         }
         // Out of descriptors or memory: retrying at once would only spin; give closes a moment.
         spdlog::warn("accept failed error=\"{}\"", ec.message());
-        auto retry = std::make_shared<net::steady_timer>(*state->ioc, std::chrono::milliseconds(50));
-        retry->async_wait([state, retry](beast::error_code waitError) {
+        state->acceptRetry->expires_after(std::chrono::milliseconds(50));
+        state->acceptRetry->async_wait([state](beast::error_code waitError) {
             if (!waitError && !state->stopping) Accept(state);
         });
     });
@@ -356,6 +357,7 @@ Result<std::unique_ptr<RealtimeServer>> RealtimeServer::Start(const RealtimeConf
     auto address = net::ip::make_address(config.listenHost, ec);
     if (ec) return Error{ErrorKind::Invalid, "bad listen address " + config.listenHost + ": " + ec.message()};
     s.acceptor = std::make_unique<tcp::acceptor>(net::make_strand(*s.ioc));
+    s.acceptRetry = std::make_unique<net::steady_timer>(s.acceptor->get_executor());
     tcp::endpoint endpoint(address, config.listenPort);
     s.acceptor->open(endpoint.protocol(), ec);
     if (!ec) s.acceptor->set_option(net::socket_base::reuse_address(true), ec);
@@ -373,6 +375,7 @@ RealtimeServer::~RealtimeServer() {
     Shutdown();
     Wait();
     state_->signals.reset();
+    state_->acceptRetry.reset();
     state_->acceptor.reset();
     // The rooms first (they hold sessions), then the io_context, whose pending handlers hold
     // the remaining sessions and, through them, this state.
@@ -405,6 +408,7 @@ void RealtimeServer::Shutdown() {
             state->stopping = true;
             beast::error_code ignored;
             state->acceptor->close(ignored);
+            state->acceptRetry->cancel();
             if (state->signals) state->signals->cancel();
             std::vector<std::shared_ptr<Session>> open;
             {
