@@ -110,28 +110,28 @@ Prefab TilePrefab() {
                   }};
 }
 
-struct TabSpec {
+struct PageTabArt {
     const char* name;
     const char* caption;
     const char* icon;
     Vector2 iconSize;
 };
-constexpr TabSpec kTabs[] = {
+constexpr PageTabArt kTabs[] = {
     {"GunsPageButton", "GUNS", "UI/Gun/gun_01", {168, 84}},
     {"RedDotsPageButton", "RED DOTS", "UI/Scope/scope_01", {88, 88}},
     {"BulletsPageButton", "BULLETS", "UI/Bullet/bullet_01", {88, 88}},
     {"BoosterPageButton", "BOOSTER", "UI/Booster/clear_wind", {88, 88}},
 };
 
-GUI_Button* PageTab(Transform* parent, const TabSpec& spec, float x) {
-    GUI_Button* tab = SkinButton(spec.name, parent, {0.5f, 1}, {240, 144}, {0, 0}, "UI/Button/button_blue");
+GUI_Button* PageTab(Transform* parent, const PageTabArt& art, float x) {
+    GUI_Button* tab = SkinButton(art.name, parent, {0.5f, 1}, {240, 144}, {0, 0}, "UI/Button/button_blue");
     auto* rect = tab->GetComponent<RectTransform>();
     rect->pivot({0.5f, 1});
     rect->anchoredPosition({x, 0});
-    RectTransform* icon = Box("Icon", tab->transform(), {0.5f, 1}, spec.iconSize, {0, -14 - (96 - spec.iconSize.y) / 2});
-    PictureImage(icon->gameObject(), spec.icon);
+    RectTransform* icon = Box("Icon", tab->transform(), {0.5f, 1}, art.iconSize, {0, -14 - (96 - art.iconSize.y) / 2});
+    PictureImage(icon->gameObject(), art.icon);
     RectTransform* caption = Box("Caption", tab->transform(), {0.5f, 0}, {216, 48}, {0, 18});
-    FitLabel("Text", caption->transform(), spec.caption, 34, 22);
+    FitLabel("Text", caption->transform(), art.caption, 34, 22);
     ClickFeel(tab);
     return tab;
 }
