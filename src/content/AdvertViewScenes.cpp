@@ -7,6 +7,7 @@
 #include "ads/AdsController.h"
 #include "ads/NativeAdPanel.h"
 #include "content/GameContent.h"
+#include "content/SampleSceneSupport.h"
 #include "content/MainMenuScene.h"
 #include "content/ResultsViewScene.h"
 #include "online/BackendApi.h"
@@ -94,34 +95,11 @@ private:
     std::deque<std::function<void()>> replies_;
 };
 
-// Runs `open` once, `frames` frames after the scene woke (the adverts load in between).
-class OpenAfter final : public Component {
-public:
-    int frames = 4;
-    std::function<void()> open;
-    void Update() override {
-        if (--frames > 0) return;
-        if (open) open();
-        enabled(false);
-    }
-};
-
-void StartProfile() {
-    if (!SecurePrefs::isInitialized()) SecurePrefs::Init();
-    if (!PlayerDataManager::inter().isLoaded()) PlayerDataManager::inter().Init();
-    if (!AvatarManager::inter())
-        AvatarManager::Create(GameContent::current() ? GameContent::current()->avatars() : std::vector<AvatarData>{});
-}
-
-void Press(const char* path) {
-    if (GameObject* go = Engine::current().world().Find(path))
-        if (auto* button = go->GetComponent<GUI_Button>()) button->OnClick();
-}
 
 }  // namespace
 
 void BuildAdvertViewScene(Engine& engine, const Scene& scene) {
-    StartProfile();
+    sample::StartProfile();
     // The samples show fixed creatives and a fixed board, whatever backend the game runs with.
     if (!dynamic_cast<SampleBackend*>(BackendApi::current())) {
         GameObject* backend = GameObject::Create("SampleBackend");
@@ -142,7 +120,8 @@ void BuildAdvertViewScene(Engine& engine, const Scene& scene) {
     BuildMainMenuScene(engine, scene);
     // The rank the sample board places the player at.
     PlayerDataManager::inter().Rank(48 - 4 * SampleBackend::kMine);
-    auto* opener = GameObject::Create("OpenAfter")->AddComponent<OpenAfter>();
+    auto* opener = GameObject::Create("OpenAfter")->AddComponent<sample::OpenAfterFrames>();
+    opener->frames = 4;
     opener->open = [name] {
         // The rating prompt may be due on this start; it would cover what the sample shows.
         if (PanelsManager* panels = PanelsManager::instance.get())
@@ -150,11 +129,11 @@ void BuildAdvertViewScene(Engine& engine, const Scene& scene) {
         if (name == "adinterstitial") {
             if (AdsController* ads = AdsController::instance.get()) ads->ShowInterstitial();
         } else if (name == "advideo") {
-            Press("LevelSelect/WatchVideo/VideoButton");
+            sample::Press("LevelSelect/WatchVideo/VideoButton");
         } else if (name == "leaderboardview") {
             if (PanelsManager* panels = PanelsManager::instance.get())
                 if (GameObject* p = panels->panels[mainmenu::kSettingsPanel].get()) p->SetActive(true);
-            Press("SettingsPanel/Panel/LeaderboardButton");
+            sample::Press("SettingsPanel/Panel/LeaderboardButton");
         }
     };
 }

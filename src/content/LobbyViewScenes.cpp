@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "content/GameContent.h"
+#include "content/SampleSceneSupport.h"
 #include "content/MainMenuScene.h"
 #include "platform/core/Core.h"
 #include "profile/PlayerDataManager.h"
@@ -15,40 +16,10 @@
 
 namespace vantor {
 
-namespace {
-
-// Runs `open` on the menu's second frame, once every screen has woken and registered.
-class OpenOnStart final : public Component {
-public:
-    std::function<void()> open;
-    void Update() override {
-        if (++frames_ < 2) return;
-        if (open) open();
-        enabled(false);
-    }
-
-private:
-    int frames_ = 0;
-};
-
-void StartProfile() {
-    if (!SecurePrefs::isInitialized()) SecurePrefs::Init();
-    if (!PlayerDataManager::inter().isLoaded()) PlayerDataManager::inter().Init();
-    if (!AvatarManager::inter())
-        AvatarManager::Create(GameContent::current() ? GameContent::current()->avatars() : std::vector<AvatarData>{});
-}
-
-void Press(const char* path) {
-    if (GameObject* go = Engine::current().world().Find(path))
-        if (auto* button = go->GetComponent<GUI_Button>()) button->OnClick();
-}
-
-}  // namespace
-
 void BuildLobbyViewScene(Engine& engine, const Scene& scene) {
-    StartProfile();
+    sample::StartProfile();
     BuildMainMenuScene(engine, scene);
-    auto* opener = GameObject::Create("OpenOnStart")->AddComponent<OpenOnStart>();
+    auto* opener = GameObject::Create("OpenOnStart")->AddComponent<sample::OpenAfterFrames>();
     const std::string name = scene.name;
     opener->open = [name] {
         // The rating prompt may be due on this start; it would cover what the sample shows.
@@ -59,7 +30,7 @@ void BuildLobbyViewScene(Engine& engine, const Scene& scene) {
                 if (GameObject* p = panels->panels[mainmenu::kSettingsPanel].get()) p->SetActive(true);
             return;
         }
-        Press("TabBar/Tab_Battle");
+        sample::Press("TabBar/Tab_Battle");
         if (name == "matchingview")
             if (Handle<UI_BattleUI> lobby = UI_BattleUI::instance()) lobby->BattleButton_OnClick(nullptr);
     };
