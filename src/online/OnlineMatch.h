@@ -3,11 +3,13 @@
 // manager and the game's events. The online manager implements it and registers itself;
 // with nothing registered the match plays as if it were in no room, and every send is
 // dropped, as the realtime service does outside a room.
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/ComponentLink.h"
 #include "online/NetEventCode.h"
+#include "platform/core/Event.h"
 
 namespace vantor {
 
@@ -35,6 +37,24 @@ public:
     virtual float remainingSecondsInTurn() const { return 1; }
     // The current turn ended because its time ran out rather than by a shot.
     virtual bool turnTimedOut() const { return false; }
+
+    // The opponent sent the quit event before leaving (`iquit`).
+    virtual bool opponentQuit() const { return false; }
+    // The battle was cut short by a lost opponent or connection (`Isplayerdisconnect`); the
+    // battle result screen reads and clears it.
+    virtual void SetPlayerDisconnect() {}
+
+    // The room server's verdict on a battle cut short: the final round scores of this device's
+    // contestant and of the opponent. nullopt while the server has given none (or cannot).
+    struct Verdict {
+        int mineScore = 0;
+        int opponentScore = 0;
+    };
+    virtual std::optional<Verdict> serverVerdict() const { return std::nullopt; }
+
+    // Every game event received from another player of the room: code, content as text (an
+    // integer payload arrives as its decimal text), sender's actor number.
+    Event<NetEventCode, std::string, int> onGameEvent;
 };
 
 }  // namespace vantor

@@ -14,7 +14,7 @@ std::int64_t RunHeadless(Engine& engine, const HeadlessRunOptions& options) {
     std::int64_t frame = 0;
     for (; frame < options.frames && !engine.application().quitRequested; ++frame) {
         engine.Tick(options.frameTime);
-        if (options.realtime) {
+        if (options.paced) {
             next += step;
             std::this_thread::sleep_until(next);
         }

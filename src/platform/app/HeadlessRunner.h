@@ -9,7 +9,7 @@ class Engine;
 struct HeadlessRunOptions {
     std::int64_t frames = 90;
     double frameTime = 1.0 / 30.0;
-    bool realtime = false;  // sleep so frames follow the wall clock
+    bool paced = false;  // sleep so frames follow the wall clock
 };
 
 // Runs until `frames` have passed or the game asks to quit. Returns the frames run.

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     auto* frameTimeOpt =
         cli.add_option("--frame-time", run.frameTime, "seconds per frame (in a window: a fixed step instead of the clock)")
             ->check(CLI::PositiveNumber);
-    cli.add_flag("--realtime", run.realtime, "headless: pace frames to the wall clock");
+    cli.add_flag("--paced", run.paced, "headless: pace frames to the wall clock");
     cli.add_option("--seed", seed, "seed of the random generator (default: a fresh one, logged at start)");
     cli.add_option("--data-dir", dataDir, "folder for saved progress (default: the user's data folder)");
     cli.add_option("--resources", resourceDir, "folder of the game's art and sound (default: <executable's folder>/../resources)");
