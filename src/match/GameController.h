@@ -109,6 +109,11 @@ public:
 
     void OnEvent(int eventcode, std::string_view content, int senderid);
 
+    // Online battles cut short. The online manager calls these: the opponent's player left the
+    // room during the match; the lost player (or this device) came back within the grace period.
+    void WinplayerAfterDisconnectOpponent();
+    void CancelDisconnect();
+
     void Awake() override;
     void Start() override;
     void Update() override;

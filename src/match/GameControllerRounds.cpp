@@ -214,3 +214,10 @@ void GameController::TimeOut() {
 }
 
 }  // namespace vantor
+
+void GameController::WinplayerAfterDisconnectOpponent() {
+    if (!m_gamingData) return;
+    if (m_gamingData->roundCount == 0 && gameStatus != GameStatus::LevelComplete) isdiscconect = true;
+}
+
+void GameController::CancelDisconnect() { isdiscconect = false; }

@@ -18,6 +18,8 @@ public:
     virtual ~OnlineMatch() = default;
 
     virtual bool inRoom() const = 0;
+    // The room's name while in one (the same on both devices of a battle).
+    virtual std::string roomName() const { return {}; }
     virtual bool isMasterClient() const = 0;
     // The turn manager's turn number: 0 until the first turn begins.
     virtual int turn() const = 0;
