@@ -213,11 +213,11 @@ void GameController::TimeOut() {
     sendfinish = false;
 }
 
-}  // namespace vantor
-
 void GameController::WinplayerAfterDisconnectOpponent() {
     if (!m_gamingData) return;
     if (m_gamingData->roundCount == 0 && gameStatus != GameStatus::LevelComplete) isdiscconect = true;
 }
 
 void GameController::CancelDisconnect() { isdiscconect = false; }
+
+}  // namespace vantor
