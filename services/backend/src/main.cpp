@@ -20,11 +20,13 @@ int main(int argc, char** argv) {
     auto secret = LoadTokenSecret(config.tokenSecretFile);
     if (!secret) {
         spdlog::critical("cannot start error=\"{}\"", secret.error().message);
+        spdlog::shutdown();
         return 1;
     }
     auto server = BackendServer::Start(config, std::move(*secret));
     if (!server) {
         spdlog::critical("cannot start error=\"{}\"", server.error().message);
+        spdlog::shutdown();
         return 1;
     }
     (*server)->HandleSignals();
@@ -36,5 +38,6 @@ int main(int argc, char** argv) {
     (*server)->Wait();
     server->reset();
     spdlog::info("stopped");
+    spdlog::shutdown();  // the buffered log lines out before exit
     return 0;
 }

@@ -67,6 +67,13 @@ TEST(HttpServer, UnknownRoutesAndMethodsAnswerInJson) {
     HttpResult wrongMethod = backend.Get("/v1/login/custom");
     EXPECT_EQ(wrongMethod.status, 405);
     EXPECT_EQ(wrongMethod.contentType, "application/json");
+    // Paths longer than any route, or a route's prefix with extra segments, match nothing.
+    // Empty segments are skipped, so doubled slashes still reach their route.
+    const std::pair<const char*, int> cases[] = {{"/v1/leaderboard/Rank/around/0000000000000001/x", 404},
+                                                 {"/a/b/c/d/e/f/g/h/i/j/k/l", 404},
+                                                 {"/healthz/x", 404},
+                                                 {"//v1//titledata//", 401}};
+    for (const auto& [path, status] : cases) EXPECT_EQ(backend.Get(path).status, status) << path;
 }
 
 TEST(HttpServer, KeepsTheConnectionForFurtherRequests) {
@@ -147,7 +154,7 @@ TEST(JsonBodies, Utf8CheckRefusesOverlongSurrogateAndTruncatedForms) {
 TEST(JsonBodies, DirectlyWrittenStringsMatchTheJsonLibrary) {
     const std::string cases[] = {"", "plain", "quote \" and backslash \\", "tab\tnew\nline\rfeed\fback\b",
                                  std::string("nul \0 and \x01 \x1f", 13), "del \x7f stays", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xaf",
-                                 "</script> \\u0041"};
+                                 "</script> \\u0041", "\"leading", "trailing\n", "a\"b\\c\x01d"};
     for (const std::string& text : cases) {
         std::string written;
         AppendJsonString(written, text);

@@ -4,7 +4,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 
 #include "backend/AdCatalogue.h"
 #include "backend/HttpServer.h"
+#include "backend/LogSink.h"
 #include "backend/Leaderboards.h"
 #include "backend/Metrics.h"
 #include "backend/RateLimiter.h"
@@ -180,11 +180,13 @@ void BackendServer::Wait() {
 }
 
 void ConfigureLogging(const std::string& level) {
-    auto logger = spdlog::stderr_logger_mt("vantor-backend");
+    auto logger = std::make_shared<spdlog::logger>("vantor-backend", std::make_shared<BufferedStderrSink>());
     logger->set_pattern("%Y-%m-%dT%H:%M:%S.%e%z level=%l %v");
     logger->set_level(spdlog::level::from_str(level));
-    logger->flush_on(spdlog::level::info);
+    // Warnings go out at once; the per-request lines within a second.
+    logger->flush_on(spdlog::level::warn);
     spdlog::set_default_logger(logger);
+    spdlog::flush_every(std::chrono::seconds(1));
 }
 
 }  // namespace vantor::backend

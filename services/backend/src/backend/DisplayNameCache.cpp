@@ -9,6 +9,18 @@ std::optional<std::string> DisplayNameCache::Find(AccountId account) const {
     return found->second;
 }
 
+std::vector<std::size_t> DisplayNameCache::FindMany(const std::vector<AccountId>& accounts,
+                                                    std::vector<std::string>& names) const {
+    std::vector<std::size_t> missing;
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+        auto found = names_.find(accounts[i]);
+        if (found == names_.end()) missing.push_back(i);
+        else names[i] = found->second;
+    }
+    return missing;
+}
+
 std::uint64_t DisplayNameCache::Generation() const {
     std::lock_guard lock(mutex_);
     return generation_;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "backend/Storage.h"
@@ -21,6 +22,9 @@ public:
     explicit DisplayNameCache(std::size_t capacity) : capacity_(capacity) {}
 
     std::optional<std::string> Find(AccountId account) const;
+    // names[i] = the name of accounts[i] for every one held (names is as long as accounts);
+    // yields the indexes of those not held. One lock for the whole page.
+    std::vector<std::size_t> FindMany(const std::vector<AccountId>& accounts, std::vector<std::string>& names) const;
     // Take before reading a name from the database, and hand to Offer with what was read.
     std::uint64_t Generation() const;
     void Offer(AccountId account, std::string name, std::uint64_t generation);

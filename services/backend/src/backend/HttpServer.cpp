@@ -23,19 +23,23 @@ using tcp = net::ip::tcp;
 
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 
+// A connection's executor, named by type: the type-erased default cost a few percent of a short
+// request in copying and destroying executors.
+using Strand = net::strand<net::io_context::executor_type>;
+using Stream = beast::basic_stream<tcp, Strand>;
+
 // A path as it may appear in a log line: printable, no quotes, bounded.
-std::string LoggablePath(std::string_view path) {
-    std::string out;
-    for (char c : path.substr(0, 200)) {
+void LoggablePath(std::string_view path, std::string& out) {
+    out.assign(path.substr(0, 200));
+    for (char& c : out) {
         auto u = static_cast<unsigned char>(c);
-        out.push_back(u > 0x20 && u < 0x7f && c != '"' ? c : '?');
+        if (u <= 0x20 || u >= 0x7f || c == '"') c = '?';
     }
-    return out;
 }
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket&& socket, std::shared_ptr<HttpShared> shared) : stream_(std::move(socket)), shared_(std::move(shared)) {
+    Session(Stream::socket_type&& socket, std::shared_ptr<HttpShared> shared) : stream_(std::move(socket)), shared_(std::move(shared)) {
         beast::error_code ec;
         auto endpoint = stream_.socket().remote_endpoint(ec);
         remote_ = ec ? "unknown" : endpoint.address().to_string();
@@ -70,29 +74,38 @@ private:
         auto& req = parser_->get();
         keepAlive_ = req.keep_alive();
         version_ = req.version();
-        HttpRequest request;
+        // One request object per connection, reused: its strings keep their capacity. Handlers
+        // that answer later copy what they need, and the next request is read only after the reply.
+        HttpRequest& request = request_;
         request.method = req.method();
         std::string_view target = req.target();
         std::size_t question = target.find('?');
-        request.path = std::string(target.substr(0, question));
+        request.path.assign(target.substr(0, question));
+        request.query.clear();
         if (question != std::string_view::npos) request.query = ParseQuery(target.substr(question + 1));
         request.body = std::move(req.body());
-        request.authorization = std::string(req[http::field::authorization]);
+        request.authorization.assign(req[http::field::authorization]);
         request.remoteAddress = remote_;
-        method_ = std::string(req.method_string());
-        path_ = LoggablePath(request.path);
+        method_.assign(req.method_string());
+        LoggablePath(request.path, path_);
 
         shared_->inFlight.fetch_add(1);
         counted_ = true;
         stream_.expires_never();
-        // Handlers may answer from the storage thread; the write always happens on our strand.
-        shared_->router->Dispatch(
-            request,
-            [self = shared_from_this()](HttpResponse response) {
-                net::post(self->stream_.get_executor(),
-                          [self, response = std::move(response)]() mutable { self->Write(std::move(response), false); });
-            },
-            route_);
+        // The reply holds a plain pointer (small enough for std::function to keep without a heap
+        // block); the session keeps itself alive until the reply has come.
+        self_ = shared_from_this();
+        shared_->router->Dispatch(request, [session = this](HttpResponse response) { session->OnReply(std::move(response)); },
+                                  route_);
+    }
+
+    // Handlers may answer on our strand (most do, at once) or from the storage thread; the write
+    // always happens on our strand, without a detour through the queue when already there.
+    void OnReply(HttpResponse response) {
+        net::dispatch(stream_.get_executor(), [this, response = std::move(response)]() mutable {
+            std::shared_ptr<Session> self = std::move(self_);
+            Write(std::move(response), false);
+        });
     }
 
     void Fail(int status, std::string_view code, std::string_view message) {
@@ -141,8 +154,10 @@ private:
         stream_.socket().close(ignored);
     }
 
-    beast::tcp_stream stream_;
+    Stream stream_;
     std::shared_ptr<HttpShared> shared_;
+    std::shared_ptr<Session> self_;  // set while a handler holds the reply
+    HttpRequest request_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string remote_;
@@ -195,7 +210,7 @@ void HttpServer::StopAccepting() {
 }
 
 void HttpServer::Accept() {
-    acceptor_.async_accept(net::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(net::make_strand(ioc_), [this](beast::error_code ec, Stream::socket_type socket) {
         if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
         if (!ec) {
             std::make_shared<Session>(std::move(socket), shared_)->Start();

@@ -13,7 +13,10 @@ void Metrics::Histogram::Observe(double seconds) {
 
 void Metrics::CountRequest(std::string_view route, int status, double seconds) {
     std::lock_guard lock(mutex_);
-    ++requests_[{std::string(route), status}];
+    const std::pair<std::string_view, int> key(route, status);
+    auto it = requests_.find(key);
+    if (it == requests_.end()) it = requests_.emplace(std::pair<std::string, int>(route, status), 0).first;
+    ++it->second;
     requestSeconds_.Observe(seconds);
 }
 

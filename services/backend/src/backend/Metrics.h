@@ -49,7 +49,15 @@ private:
     };
 
     mutable std::mutex mutex_;
-    std::map<std::pair<std::string, int>, std::uint64_t> requests_;
+    // Looked up by (route, status) views: counting a request allocates nothing once its key exists.
+    struct RouteStatusLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.first, a.second) < std::pair<std::string_view, int>(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, std::uint64_t, RouteStatusLess> requests_;
     Histogram requestSeconds_;
     Histogram commitSeconds_;
     std::uint64_t commits_ = 0;

@@ -67,11 +67,17 @@ Status Run(SqliteDb& db, Statement& stmt, std::string_view what) {
 
 }  // namespace
 
-std::string FormatAccountId(AccountId id) {
+void AppendAccountId(std::string& out, AccountId id) {
     // By hand: leaderboard replies format a dozen ids each, and snprintf was a tenth of their cost.
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, id >>= 4) text[static_cast<std::size_t>(i)] = kDigits[id & 0xf];
+    char text[16];
+    for (int i = 15; i >= 0; --i, id >>= 4) text[i] = kDigits[id & 0xf];
+    out.append(text, sizeof text);
+}
+
+std::string FormatAccountId(AccountId id) {
+    std::string text;
+    AppendAccountId(text, id);
     return text;
 }
 
@@ -215,11 +221,7 @@ Result<UserData> SqliteStorage::ReadUserData(AccountId account, bool includePriv
 
 Result<std::vector<std::string>> SqliteStorage::DisplayNames(const std::vector<AccountId>& accounts) {
     std::vector<std::string> names(accounts.size());
-    std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < accounts.size(); ++i) {
-        if (auto held = names_.Find(accounts[i])) names[i] = std::move(*held);
-        else missing.push_back(i);
-    }
+    const std::vector<std::size_t> missing = names_.FindMany(accounts, names);
     if (missing.empty()) return names;
     // Before the read transaction begins: a rename committed after this point voids the offer.
     std::uint64_t generation = names_.Generation();

@@ -23,6 +23,8 @@ namespace vantor::backend {
 // Accounts are random 63-bit numbers; outside the service they are 16 upper-case hex digits.
 using AccountId = std::uint64_t;
 std::string FormatAccountId(AccountId id);
+// The same 16 digits, onto the end of `out`.
+void AppendAccountId(std::string& out, AccountId id);
 std::optional<AccountId> ParseAccountId(std::string_view text);
 
 enum class Permission { Public, Private };

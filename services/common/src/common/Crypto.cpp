@@ -6,7 +6,9 @@
 #include <nettle/sha2.h>
 #include <sys/random.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 
@@ -61,7 +63,7 @@ std::string ToHex(const std::uint8_t* data, std::size_t size) {
 }
 
 namespace {
-int HexValue(char c) {
+constexpr int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -70,11 +72,17 @@ int HexValue(char c) {
 }  // namespace
 
 std::optional<std::string> FromHex(std::string_view hex) {
+    // By table: every authenticated request decodes its ticket.
+    static constexpr auto kValues = [] {
+        std::array<std::int8_t, 256> table{};
+        for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
+        return table;
+    }();
     if (hex.size() % 2 != 0) return std::nullopt;
     std::string out(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < out.size(); ++i) {
-        int hi = HexValue(hex[2 * i]);
-        int lo = HexValue(hex[2 * i + 1]);
+        int hi = kValues[static_cast<unsigned char>(hex[2 * i])];
+        int lo = kValues[static_cast<unsigned char>(hex[2 * i + 1])];
         if (hi < 0 || lo < 0) return std::nullopt;
         out[i] = static_cast<char>((hi << 4) | lo);
     }

@@ -62,7 +62,7 @@ HttpResponse EntriesReply(Services& services, const std::vector<RankedEntry>& en
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) body.push_back(',');
         body += R"({"accountId":")";
-        body += FormatAccountId(entries[i].account);
+        AppendAccountId(body, entries[i].account);
         body += R"(","displayName":)";
         AppendJsonString(body, (*names)[i]);
         body += R"(,"position":)";
