@@ -1,5 +1,7 @@
 #include "realtime/Config.h"
 
+#include "realtime/Redis.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cctype>
@@ -119,6 +121,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         result.exitCode = 2;
         result.output = "vantor-realtime: --advertise-url wants ws://HOST:PORT, got \"" + config.advertiseUrl + "\"\n";
         return result;
+    }
+    if (!config.redisUri.empty()) {
+        if (auto redis = ParseRedisUri(config.redisUri); !redis) {
+            result.exitCode = 2;
+            result.output = "vantor-realtime: " + redis.error().message + "\n";
+            return result;
+        }
     }
     if (config.threads == 0) config.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     result.config = std::move(config);
