@@ -84,6 +84,16 @@ RedisProcess::RedisProcess() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vantor-redis-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     dir_ = pattern;
+    Launch();
+}
+
+void RedisProcess::Restart() {
+    Kill();
+    Launch();
+}
+
+void RedisProcess::Launch() {
+    std::string executable = Executable();
     std::vector<std::string> args{executable, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
                                   "--appendonly", "no", "--dir", dir_, "--logfile", ""};
     std::vector<char*> argv;

@@ -47,8 +47,11 @@ public:
     // arrays as their elements joined by '\n'.
     std::string Command(const std::vector<std::string>& words) const;
     void Kill();
+    // Kill, then a fresh empty one on the same port, as a Redis that restarted.
+    void Restart();
 
 private:
+    void Launch();
     int pid_ = -1;
     std::uint16_t port_ = 0;
     std::string dir_;

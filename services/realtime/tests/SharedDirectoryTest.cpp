@@ -213,7 +213,7 @@ TEST_F(SharedDirectory, ADeadNodesRoomsLeaveTheDirectoryWithinTheTtl) {
     EXPECT_EQ(late.Call({{"op", "joinRoom"}, {"name", "doomed"}})["error"], "noRoom");
 }
 
-TEST_F(SharedDirectory, WithoutRedisEachNodeMatchesAlone) {
+TEST_F(SharedDirectory, WithoutRedisEachNodeMatchesAloneAndTheyMeetAgainOnceItIsBack) {
     redis_->Kill();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto host = Creator(*node1_, "host", {{"props", {{"pc", 500}}}});
@@ -223,6 +223,25 @@ TEST_F(SharedDirectory, WithoutRedisEachNodeMatchesAlone) {
     WsClient elsewhere(node2_->port);
     ASSERT_EQ(elsewhere.Connect("elsewhere")["ok"], true);
     EXPECT_EQ(elsewhere.Call({{"op", "joinRandom"}})["error"], "noMatch");
+
+    // A room made while Redis was away is announced once it is back (an empty Redis, as
+    // after a restart), and a joiner on the other node is sent to it.
+    auto waiting = Creator(*node1_, "waiting", {{"props", {{"pc", 250}}}});
+    redis_->Restart();
+    bool up = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!up && std::chrono::steady_clock::now() < deadline) {
+        up = Metric(*node1_, "vantor_realtime_redis_up 1") && Metric(*node2_, "vantor_realtime_redis_up 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(up);
+    // Keep the players' sockets answering pings over the refresh period.
+    waiting->Await("nothing comes", std::chrono::milliseconds(kTtlMs / 3 + 300));
+    WsClient later(node2_->port);
+    ASSERT_EQ(later.Connect("later")["ok"], true);
+    Json sent = later.Call({{"op", "joinRandom"}, {"expected", {{"pc", 250}}}});
+    EXPECT_EQ(sent["error"], "redirect") << sent.dump();
+    EXPECT_EQ(sent["url"], "ws://127.0.0.1:" + std::to_string(node1_->port));
 }
 
 }  // namespace
