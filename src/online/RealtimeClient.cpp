@@ -25,6 +25,10 @@ using Json = nlohmann::json;
 
 namespace {
 
+// A redirect leads to the room's node, which holds it; a second one in a row would be a
+// directory that changed under us, and more would be a loop.
+constexpr int kMaxRedirects = 2;
+
 RealtimeStatus Failure(RealtimeError error, std::string message, std::string code = {}) {
     return {error, std::move(code), std::move(message)};
 }
@@ -201,11 +205,30 @@ void RealtimeClient::Connect(const std::string& url, const std::string& appId, c
         return;
     }
     if (socketOpen_) Disconnect();
+    // The room kept for a rejoin lives on another node: go there, and back to the address
+    // asked for when that node cannot be reached.
+    std::string target = url;
+    if (!lastRoomName_.empty() && !roomUrl_.empty() && roomUrl_ != url && !hopping_) {
+        target = roomUrl_;
+        if (!ParseUrl(target)) target = url;
+    }
+    url_ = target;
+    appId_ = appId;
+    version_ = version;
+    token_ = token;
+    if (target != url) {
+        spdlog::info("realtime: connecting to the node of room {} at {}", lastRoomName_, target);
+        reply = [this, url, reply = std::move(reply)](const RealtimeStatus& status, const ConnectResult& result) {
+            if (status.error != RealtimeError::Unreachable) return reply(status, result);
+            roomUrl_.clear();
+            Connect(url, appId_, version_, token_, reply);
+        };
+    }
     ++connection_;
     socketOpen_ = true;
     connectReply_ = std::move(reply);
     pendingConnect_ = Json{{"op", "connect"}, {"id", 0}, {"v", 1}, {"appId", appId}, {"version", version}, {"token", token}}.dump();
-    worker_->Open(connection_, *endpoint);
+    worker_->Open(connection_, *ParseUrl(target));
 }
 
 void RealtimeClient::Disconnect() {
@@ -237,7 +260,7 @@ void RealtimeClient::OnClosed(std::uint64_t connection, const RealtimeStatus& st
     actor_ = 0;
     for (auto& [id, onReply] : pending) onReply(status, Json());
     if (connectReply) connectReply(status, {});
-    if (wasConnected && listener_.onDisconnected) listener_.onDisconnected(status);
+    if (wasConnected && !hopping_ && listener_.onDisconnected) listener_.onDisconnected(status);
 }
 
 void RealtimeClient::Call(Json message, OnReply onReply) {
@@ -334,8 +357,15 @@ RealtimeRoom ParseRealtimeRoom(const Json& json) {
     return room;
 }
 
-void RealtimeClient::JoinCall(Json message, Reply<RealtimeRoom> reply) {
-    Call(std::move(message), [this, reply = std::move(reply)](const RealtimeStatus& status, const Json& message) {
+void RealtimeClient::JoinCall(Json message, Reply<RealtimeRoom> reply, int hops) {
+    Call(std::move(message), [this, reply = std::move(reply), hops](const RealtimeStatus& status, const Json& message) {
+        if (!status.ok() && status.code == "redirect" && message.is_object()) {
+            const Json url = message.value("url", Json()), room = message.value("room", Json());
+            if (hops < kMaxRedirects && url.is_string() && room.is_string() && ParseUrl(url.get<std::string>()))
+                return FollowRedirect(url.get<std::string>(), room.get<std::string>(), reply, hops + 1);
+            spdlog::warn("realtime: a redirect not followed ({} hops): {}", hops, message.dump());
+            return reply(Failure(RealtimeError::Refused, "redirect not followed", "redirect"), {});
+        }
         if (!status.ok()) return reply(status, {});
         RealtimeRoom room;
         try {
@@ -347,8 +377,24 @@ void RealtimeClient::JoinCall(Json message, Reply<RealtimeRoom> reply) {
         }
         if (room.name != lastRoomName_) lastSeq_ = 0;  // move numbers are per room
         lastRoomName_ = room.name;
+        roomUrl_ = url_;
         room_ = room;
         reply(status, room);
+    });
+}
+
+void RealtimeClient::FollowRedirect(const std::string& url, const std::string& room, Reply<RealtimeRoom> reply, int hops) {
+    spdlog::info("realtime: room {} is on {}; following", room, url);
+    hopping_ = true;
+    Disconnect();
+    Connect(url, appId_, version_, token_, [this, room, reply, hops](const RealtimeStatus& status, const ConnectResult&) {
+        hopping_ = false;
+        if (!status.ok()) {
+            // The session is gone: the listener hears of it as of any lost connection.
+            if (listener_.onDisconnected) listener_.onDisconnected(status);
+            return reply(status, {});
+        }
+        JoinCall({{"op", "joinRoom"}, {"name", room}}, reply, hops);
     });
 }
 
@@ -406,6 +452,7 @@ void RealtimeClient::LeaveRoom(Done done) {
             room_.reset();
             actor_ = 0;
             lastRoomName_.clear();
+            roomUrl_.clear();
             lastSeq_ = 0;
         }
         done(status);

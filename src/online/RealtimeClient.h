@@ -10,6 +10,12 @@
 // A dropped connection fails the replies in flight as Unreachable and keeps the room's name
 // and last move number, so Rejoin after a new Connect resumes where the drop cut in.
 //
+// Several server nodes: a join answered with a redirect (the room lives on another node)
+// is followed here: the client connects to that node with the same appId, version and token
+// and joins the room by name; the caller's reply runs once, with the room, and the listener
+// sees no disconnect for the hop. While a room kept from a drop lives on another node than
+// the one asked for, Connect goes to the room's node, so the rejoin finds it.
+//
 // The owner (the online manager's component) registers it as RealtimeApi::current().
 // Thread: main thread only, except the worker inside.
 #include <cstdint>
@@ -68,7 +74,9 @@ private:
 
     // Sends op with a fresh id; `onReply` gets the reply (or the failure) on the main loop.
     void Call(nlohmann::json message, OnReply onReply);
-    void JoinCall(nlohmann::json message, Reply<RealtimeRoom> reply);
+    void JoinCall(nlohmann::json message, Reply<RealtimeRoom> reply, int hops = 0);
+    // Moves this session to the node at `url` and joins `room` there.
+    void FollowRedirect(const std::string& url, const std::string& room, Reply<RealtimeRoom> reply, int hops);
     static Done Quiet(Done done);
     // Runs `task` on a later main-loop turn, unless this client is gone by then.
     void Later(std::function<void()> task);
@@ -96,6 +104,9 @@ private:
     std::optional<RealtimeRoom> room_;
     int actor_ = 0;
     std::string lastRoomName_;  // kept across a drop, for the rejoin
+    std::string url_, appId_, version_, token_;  // of the current session, for a redirect
+    std::string roomUrl_;       // the node of lastRoomName_
+    bool hopping_ = false;      // the socket closes for a redirect, not a lost connection
     std::int64_t lastSeq_ = 0;
 };
 

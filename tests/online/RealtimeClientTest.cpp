@@ -6,6 +6,7 @@
 #include "OnlineTestSupport.h"
 #include "common/RealtimeToken.h"
 #include "online/RealtimeClient.h"
+#include "RealtimeTestSupport.h"
 #include "realtime/Server.h"
 
 namespace vantor::test {
@@ -355,6 +356,140 @@ TEST_F(RealtimeClientTest, MalformedServerMessagesAreIgnoredAndOversizedOnesNotS
     EXPECT_TRUE(Await([&](auto done) { client->SendMove(0, "still here", false, done); }).ok())
         << "the connection goes on";
     EXPECT_TRUE(client->isConnected());
+}
+
+// Two room server nodes on one Redis: the client follows the node's redirect on its own.
+struct RealtimeClientNodesTest : RealtimeClientTest {
+    void SetUp() override {
+        if (realtime::testing::RedisProcess::Executable().empty())
+            GTEST_SKIP() << "redis-server is not installed; the two-node tests need it";
+        redis = std::make_unique<realtime::testing::RedisProcess>();
+        // The fixture's own server is not on Redis; two that are take its place.
+        server.reset();
+        node1 = StartNode("");
+        node2 = StartNode("");
+        url1 = "ws://127.0.0.1:" + std::to_string(node1->port);
+        url2 = "ws://127.0.0.1:" + std::to_string(node2->port);
+        // Until a node's Redis connection is up it matches alone: wait for both (and this probe).
+        ASSERT_TRUE(TickUntil([&] {
+            const std::string clients = redis->Command({"CLIENT", "LIST"});
+            return std::count(clients.begin(), clients.end(), '\n') >= 3;
+        }));
+    }
+    std::unique_ptr<realtime::testing::TestServer> StartNode(const std::string& advertise) {
+        realtime::RealtimeConfig config = realtime::testing::TestServer::Defaults();
+        config.rejoinGraceMs = 3000;
+        config.redisUri = redis->Uri();
+        config.advertiseUrl = advertise;
+        return std::make_unique<realtime::testing::TestServer>(config);
+    }
+    std::pair<RealtimeStatus, ConnectResult> ConnectTo(RealtimeClient& client, const std::string& to, const std::string& account) {
+        url = to;
+        return ConnectAs(client, Token(account));
+    }
+
+    std::unique_ptr<realtime::testing::RedisProcess> redis;
+    std::unique_ptr<realtime::testing::TestServer> node1, node2;
+    std::string url1, url2;
+};
+
+TEST_F(RealtimeClientNodesTest, AJoinerOnAnotherNodeLandsInTheRoomAndPlays) {
+    Heard heardA, heardB;
+    auto a = MakeClient(heardA);
+    auto b = MakeClient(heardB);
+    ASSERT_TRUE(ConnectTo(*a, url1, "acc-a").first.ok());
+    RoomOptions options;
+    options.props = {{"pc", 500}};
+    ASSERT_TRUE(Join([&](auto reply) { a->CreateRoom(options, reply); }).ok());
+
+    ASSERT_TRUE(ConnectTo(*b, url2, "acc-b").first.ok());
+    int replies = 0;
+    std::optional<RealtimeRoom> joined;
+    b->JoinRandomRoom({{"pc", 500}}, [&](const RealtimeStatus& status, const RealtimeRoom& room) {
+        ++replies;
+        EXPECT_TRUE(status.ok()) << status.message;
+        if (status.ok()) joined = room;
+    });
+    ASSERT_TRUE(TickUntil([&] { return joined.has_value(); }));
+    Frames(10);
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(joined->name, a->room()->name);
+    EXPECT_EQ(heardB.disconnects, 0) << "the hop to the room's node is no lost connection";
+    EXPECT_TRUE(b->isConnected());
+    ASSERT_TRUE(TickUntil([&] { return heardA.entered.size() == 1; }));
+    EXPECT_EQ(heardA.entered[0].account, "acc-b");
+
+    ASSERT_TRUE(Await([&](auto done) { b->RaiseEvent(176, 3, true, done); }).ok());
+    ASSERT_TRUE(TickUntil([&] { return heardA.events.size() == 1; }));
+    EXPECT_EQ(heardA.events[0], std::make_tuple(176, json(3), b->localActor()));
+    ASSERT_TRUE(Await([&](auto done) { a->BeginTurn(done); }).ok());
+    ASSERT_TRUE(Await([&](auto done) { a->SendMove(1, "aim 1 2", true, done); }).ok());
+    ASSERT_TRUE(TickUntil([&] { return heardB.moves.size() == 1; }));
+    EXPECT_EQ(heardB.moves[0], std::make_tuple(1, a->localActor(), std::string("aim 1 2"), true));
+
+    // Dropped, the joiner is asked back through the node it first used; it still reaches
+    // the room's node and rejoins.
+    const int bActor = b->localActor();
+    b->Disconnect();
+    ASSERT_TRUE(TickUntil([&] { return heardA.left.size() == 1; }));
+    const auto [status, result] = ConnectTo(*b, url2, "acc-b");
+    ASSERT_TRUE(status.ok()) << status.message;
+    ASSERT_EQ(result.rejoinRoom, a->room()->name);
+    const std::string back = *result.rejoinRoom;
+    ASSERT_TRUE(Join([&](auto reply) { b->Rejoin(back, reply); }).ok());
+    EXPECT_EQ(b->localActor(), bActor);
+    ASSERT_TRUE(TickUntil([&] { return heardA.returned.size() == 1; }));
+}
+
+TEST_F(RealtimeClientNodesTest, ANamedRoomIsJoinedFromTheOtherNodeAndAFailedHopIsReported) {
+    Heard heardA, heardB, heardC;
+    auto a = MakeClient(heardA);
+    auto b = MakeClient(heardB);
+    ASSERT_TRUE(ConnectTo(*a, url2, "acc-a").first.ok());
+    RoomOptions options;
+    options.name = "friends-7";
+    ASSERT_TRUE(Join([&](auto reply) { a->CreateRoom(options, reply); }).ok());
+    ASSERT_TRUE(ConnectTo(*b, url1, "acc-b").first.ok());
+    ASSERT_TRUE(Join([&](auto reply) { b->JoinRoom("friends-7", reply); }).ok());
+    EXPECT_EQ(b->room()->name, "friends-7");
+    EXPECT_EQ(heardB.disconnects, 0);
+
+    // A third finds the room full, from either node, without a hop.
+    auto c = MakeClient(heardC);
+    ASSERT_TRUE(ConnectTo(*c, url1, "acc-c").first.ok());
+    RealtimeStatus full = Join([&](auto reply) { c->JoinRoom("friends-7", reply); });
+    EXPECT_EQ(full.code, "full");
+    EXPECT_TRUE(c->isConnected());
+
+    // A node that others cannot reach at the address it gives: the hop fails, with one
+    // failed reply and one disconnect notice.
+    boost::asio::io_context io;
+    std::uint16_t closedPort = boost::asio::ip::tcp::acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0})
+                                   .local_endpoint().port();
+    auto node3 = StartNode("ws://127.0.0.1:" + std::to_string(closedPort));
+    ASSERT_TRUE(TickUntil([&] {
+        const std::string clients = redis->Command({"CLIENT", "LIST"});
+        return std::count(clients.begin(), clients.end(), '\n') >= 4;
+    }));
+    Heard heardD;
+    auto d = MakeClient(heardD);
+    url = "ws://127.0.0.1:" + std::to_string(node3->port);
+    ASSERT_TRUE(ConnectAs(*d, Token("acc-d")).first.ok());
+    RoomOptions unreachable;
+    unreachable.props = {{"pc", 9}};
+    ASSERT_TRUE(Join([&](auto reply) { d->CreateRoom(unreachable, reply); }).ok());
+    int replies = 0;
+    RealtimeStatus failed;
+    c->JoinRandomRoom({{"pc", 9}}, [&](const RealtimeStatus& status, const RealtimeRoom&) {
+        ++replies;
+        failed = status;
+    });
+    ASSERT_TRUE(TickUntil([&] { return replies == 1; }));
+    Frames(10);
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(failed.error, RealtimeError::Unreachable);
+    EXPECT_EQ(heardC.disconnects, 1);
+    EXPECT_FALSE(c->isConnected());
 }
 
 }  // namespace

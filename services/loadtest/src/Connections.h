@@ -14,9 +14,13 @@
 #include <boost/beast/http/string_body.hpp>
 #include <optional>
 
-#include "Resp.h"
+#include "common/Resp.h"
 
 namespace vantor::load {
+
+using common::ParseRespReply;
+using common::RespCommand;
+using common::RespReply;
 
 using tcp = boost::asio::ip::tcp;
 using ErrorCode = boost::system::error_code;

@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "Report.h"
-#include "Resp.h"
+#include "common/Resp.h"
 #include "Seed.h"
 
 namespace vantor::load {
@@ -69,6 +69,17 @@ TEST(LoadResp, RepliesParseWholeOrWaitForMoreBytes) {
     RespReply error;
     ParseRespReply("-ERR wrong type\r\n", error);
     EXPECT_EQ(error.text, "ERR wrong type");
+
+    // A script's reply: the elements themselves, nested arrays too.
+    RespReply nested;
+    const std::string bytes = "*3\r\n:1\r\n$-1\r\n*2\r\n$2\r\nok\r\n+up\r\n";
+    ASSERT_EQ(ParseRespReply(bytes, nested), static_cast<std::ptrdiff_t>(bytes.size()));
+    ASSERT_EQ(nested.items.size(), 3u);
+    EXPECT_EQ(nested.items[0].integer, 1);
+    EXPECT_TRUE(nested.items[1].nil);
+    ASSERT_EQ(nested.items[2].items.size(), 2u);
+    EXPECT_EQ(nested.items[2].items[0].text, "ok");
+    EXPECT_EQ(nested.items[2].items[1].text, "up");
 }
 
 TEST(LoadResp, CommandsAreArraysOfBulkStrings) {

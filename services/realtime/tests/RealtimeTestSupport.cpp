@@ -4,12 +4,23 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
 #include <boost/asio/connect.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <gtest/gtest.h>
 
 #include "common/RealtimeToken.h"
+#include "common/Resp.h"
 
 namespace vantor::realtime::testing {
 
@@ -38,6 +49,111 @@ TestServer::TestServer(RealtimeConfig config) {
     if (!started) throw std::runtime_error(started.error().message);
     server = std::move(*started);
     port = server->Port();
+}
+
+std::string RedisProcess::Executable() {
+    std::vector<std::string> dirs;
+    if (const char* path = std::getenv("PATH")) {
+        std::string all = path;
+        for (std::size_t from = 0; from <= all.size();) {
+            std::size_t colon = all.find(':', from);
+            if (colon == std::string::npos) colon = all.size();
+            dirs.push_back(all.substr(from, colon - from));
+            from = colon + 1;
+        }
+    }
+    dirs.push_back("/usr/bin");
+    dirs.push_back("/usr/sbin");
+    for (const std::string& dir : dirs) {
+        if (dir.empty()) continue;
+        std::filesystem::path candidate = std::filesystem::path(dir) / "redis-server";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return "";
+}
+
+RedisProcess::RedisProcess() {
+    std::string executable = Executable();
+    if (executable.empty()) throw std::runtime_error("redis-server is not installed");
+    {
+        // A free port: bound here, then handed over (a race with another process is unlikely).
+        net::io_context ioc;
+        net::ip::tcp::acceptor probe(ioc, net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), 0));
+        port_ = probe.local_endpoint().port();
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantor-redis-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    Launch();
+}
+
+void RedisProcess::Restart() {
+    Kill();
+    Launch();
+}
+
+void RedisProcess::Launch() {
+    std::string executable = Executable();
+    std::vector<std::string> args{executable, "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                                  "--appendonly", "no", "--dir", dir_, "--logfile", ""};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        try {
+            if (Command({"PING"}) == "PONG") return;
+        } catch (const std::exception&) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Kill();
+    throw std::runtime_error("redis-server did not answer on port " + std::to_string(port_));
+}
+
+RedisProcess::~RedisProcess() {
+    Kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void RedisProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+std::string RedisProcess::Command(const std::vector<std::string>& words) const {
+    net::io_context ioc;
+    net::ip::tcp::socket socket(ioc);
+    socket.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port_));
+    std::vector<std::string_view> views(words.begin(), words.end());
+    net::write(socket, net::buffer(common::RespCommand(views)));
+    std::string in;
+    common::RespReply reply;
+    std::ptrdiff_t used = 0;
+    char chunk[4096];
+    while ((used = common::ParseRespReply(in, reply)) == 0) {
+        std::size_t n = socket.read_some(net::buffer(chunk));
+        in.append(chunk, n);
+    }
+    if (used < 0) throw std::runtime_error("not RESP");
+    if (reply.type == ':') return std::to_string(reply.integer);
+    if (reply.type == '*') {
+        std::string joined;
+        for (const auto& item : reply.items) joined += (joined.empty() ? "" : "\n") + std::string(item.text);
+        return joined;
+    }
+    return std::string(reply.text);
 }
 
 WsClient::WsClient(std::uint16_t port) : ws_(ioc_) {

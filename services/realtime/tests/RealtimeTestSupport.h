@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -29,6 +30,31 @@ struct TestServer {
     static RealtimeConfig Defaults();
     std::unique_ptr<RealtimeServer> server;
     std::uint16_t port = 0;
+};
+
+// A throwaway redis-server on a free loopback port, nothing written to disk; killed at the end.
+class RedisProcess {
+public:
+    // The redis-server found on PATH (or in /usr/bin), empty when there is none.
+    static std::string Executable();
+    RedisProcess();  // throws when it does not answer PING in time
+    ~RedisProcess();
+    RedisProcess(const RedisProcess&) = delete;
+    RedisProcess& operator=(const RedisProcess&) = delete;
+    std::string Uri() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    std::uint16_t port() const { return port_; }
+    // One command over a fresh connection; the reply as text ("" for nil), integers in decimal,
+    // arrays as their elements joined by '\n'.
+    std::string Command(const std::vector<std::string>& words) const;
+    void Kill();
+    // Kill, then a fresh empty one on the same port, as a Redis that restarted.
+    void Restart();
+
+private:
+    void Launch();
+    int pid_ = -1;
+    std::uint16_t port_ = 0;
+    std::string dir_;
 };
 
 class WsClient {

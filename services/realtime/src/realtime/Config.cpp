@@ -1,5 +1,7 @@
 #include "realtime/Config.h"
 
+#include "realtime/Redis.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cctype>
@@ -16,7 +18,7 @@ constexpr std::size_t kMinSecretBytes = 32;
 constexpr const char* kDescription = R"(vantor-realtime - the room server of Vantor's online battles
 
     vantor-realtime --listen ADDR:PORT --token-secret-file FILE --assets DIR
-                    [--threads N] [--config FILE] [OPTIONS]
+                    [--threads N] [--config FILE] [--redis URI --advertise-url URL]
 
 Serves rooms, events and the turn manager over WebSocket (docs/realtime-protocol.md) and
 GET /healthz and /metrics on the same port. Tokens are the backend's realtime tokens,
@@ -24,11 +26,15 @@ checked with the same secret. DIR holds Data/onlinelevels.json (or data/...). Wi
 a free port is chosen; the first line on standard output is "listening on ADDR:PORT".
 Every option may also come from VANTOR_REALTIME_<NAME> (e.g. VANTOR_REALTIME_LISTEN); a flag
 wins over the environment, which wins over the config file (TOML, option = value).
+With --redis redis://HOST:PORT several nodes share one room directory and matchmaking:
+a joiner is sent (a "redirect" reply) to the node holding its room, at that node's
+--advertise-url (default ws:// and the listen address as bound).
 SIGTERM or SIGINT: stop accepting, close the connections, exit 0.)";
 
 constexpr const char* kScalarOptions[] = {"config", "listen", "token-secret-file", "assets", "threads",
                                           "idle-timeout-ms", "rejoin-grace-ms", "connect-timeout-ms",
-                                          "messages-per-second", "message-burst", "log-level"};
+                                          "messages-per-second", "message-burst", "log-level", "redis",
+                                          "advertise-url", "redis-ttl-ms"};
 
 std::string EnvName(std::string_view option) {
     std::string name = "VANTOR_REALTIME_";
@@ -78,6 +84,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--log-level", config.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))->capture_default_str();
 
+    app.add_option("--redis", config.redisUri, "redis://HOST:PORT of the room directory shared by several nodes");
+    app.add_option("--advertise-url", config.advertiseUrl, "ws://HOST:PORT other nodes send this node's joiners to");
+    app.add_option("--redis-ttl-ms", config.redisTtlMs, "a dead node's rooms leave the shared directory after this")
+        ->check(CLI::Range(500, 600000))->capture_default_str();
+
     // The environment goes in as flags before the real ones: it counts over the config file
     // (which only fills options not given), and a later real flag wins over it.
     std::vector<std::string> args{argc > 0 ? argv[0] : "vantor-realtime"};
@@ -105,6 +116,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         result.exitCode = 2;
         result.output = "vantor-realtime: --listen wants ADDR:PORT, got \"" + listen + "\"\n";
         return result;
+    }
+    if (!config.advertiseUrl.empty() && config.advertiseUrl.rfind("ws://", 0) != 0 && config.advertiseUrl.rfind("wss://", 0) != 0) {
+        result.exitCode = 2;
+        result.output = "vantor-realtime: --advertise-url wants ws://HOST:PORT, got \"" + config.advertiseUrl + "\"\n";
+        return result;
+    }
+    if (!config.redisUri.empty()) {
+        if (auto redis = ParseRedisUri(config.redisUri); !redis) {
+            result.exitCode = 2;
+            result.output = "vantor-realtime: " + redis.error().message + "\n";
+            return result;
+        }
     }
     if (config.threads == 0) config.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     result.config = std::move(config);

@@ -26,6 +26,12 @@ struct RealtimeConfig {
     int messagesPerSecond = 20;
     int messageBurst = 40;
     std::string logLevel = "info";
+    // Several nodes: the Redis holding the shared room directory ("" = this node alone), the
+    // address other nodes send joiners to ("" = ws:// and the listen address as bound), and
+    // how long a node's rooms outlive its last refresh there.
+    std::string redisUri;
+    std::string advertiseUrl;
+    int redisTtlMs = 10000;
 };
 
 struct CommandLine {

@@ -9,6 +9,7 @@
 
 #include "common/Crypto.h"
 #include "realtime/Battle.h"
+#include "realtime/Redis.h"
 
 namespace vantor::realtime {
 
@@ -55,6 +56,106 @@ Json Fail(const std::string& op, const Json& id, const char* code) {
     return Json{{"reply", op}, {"id", id}, {"ok", false}, {"error", code}};
 }
 
+// The shared directory in Redis. Per world (appId + version, hex): a string per room
+// holding its entry (JSON, below) with a time to live the owning node keeps refreshing, a
+// sorted set of the room keys by creation time, and per room a hash of held seats
+// (account -> until, in Redis's milliseconds) for joiners on their way from another node.
+const std::string kKeyPrefix = "vantor-realtime:";
+
+// KEYS: room, world index, held seats. ARGV: entry, ttl ms, node, "create" or "refresh",
+// order, an account whose held seat is now taken ("" for none). Another node's room of the
+// same name is left alone; "create" wants the name free.
+constexpr const char* kPublishScript = R"lua(
+local v = redis.call('GET', KEYS[1])
+if v then
+  if ARGV[4] == 'create' then return 0 end
+  if cjson.decode(v).node ~= ARGV[3] then return 0 end
+end
+redis.call('SET', KEYS[1], ARGV[1], 'PX', ARGV[2])
+redis.call('ZADD', KEYS[2], ARGV[5], KEYS[1])
+if ARGV[6] ~= '' then redis.call('HDEL', KEYS[3], ARGV[6]) end
+return 1
+)lua";
+
+// KEYS: room, world index, held seats. ARGV: node.
+constexpr const char* kUnpublishScript = R"lua(
+local v = redis.call('GET', KEYS[1])
+if v and cjson.decode(v).node ~= ARGV[1] then return 0 end
+redis.call('DEL', KEYS[1], KEYS[3])
+redis.call('ZREM', KEYS[2], KEYS[1])
+return 1
+)lua";
+
+// Shared by the two claims: whether the room described by entry `v` (key `key`) has a seat
+// for ARGV[1] once the seats held for others count, and if so holds one for ARGV[2] ms.
+constexpr const char* kHoldFunction = R"lua(
+local function hold(key, r, seats)
+  local t = redis.call('TIME')
+  local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+  local held = 0
+  local holds = redis.call('HGETALL', seats)
+  for i = 1, #holds, 2 do
+    if tonumber(holds[i + 1]) <= now then redis.call('HDEL', seats, holds[i])
+    elseif holds[i] ~= ARGV[1] then held = held + 1 end
+  end
+  if r.players + held >= r.max then return false end
+  redis.call('HSET', seats, ARGV[1], now + tonumber(ARGV[2]))
+  redis.call('PEXPIRE', seats, tonumber(ARGV[2]))
+  return true
+end
+)lua";
+
+// KEYS: room, held seats. ARGV: account, hold ms. {0} no such room, {2, entry} closed,
+// {3, entry} full, {1, entry} a seat is held.
+constexpr const char* kClaimBody = R"lua(
+local v = redis.call('GET', KEYS[1])
+if not v then return {0} end
+local r = cjson.decode(v)
+if not r.open then return {2, v} end
+if not hold(KEYS[1], r, KEYS[2]) then return {3, v} end
+return {1, v}
+)lua";
+
+// KEYS: world index. ARGV: account, hold ms, expected properties (JSON), this node, the held
+// seats' key prefix. The oldest open, visible room of another node that matches and has a
+// seat: {1, entry}, or {0}. Keys of rooms whose node died are dropped on the way.
+constexpr const char* kFindBody = R"lua(
+local expected = cjson.decode(ARGV[3])
+for _, key in ipairs(redis.call('ZRANGE', KEYS[1], 0, 199)) do
+  local v = redis.call('GET', key)
+  if not v then
+    redis.call('ZREM', KEYS[1], key)
+  else
+    local r = cjson.decode(v)
+    local fits = r.open and r.visible and r.active > 0 and r.node ~= ARGV[4]
+    if fits then
+      for k, want in pairs(expected) do
+        if r.props[k] ~= want then fits = false end
+      end
+    end
+    if fits and hold(key, r, ARGV[5] .. r.name) then return {1, v} end
+  end
+end
+return {0}
+)lua";
+
+std::string WorldHex(const std::string& world) {
+    return common::ToHex(reinterpret_cast<const std::uint8_t*>(world.data()), world.size());
+}
+std::string RoomKey(const std::string& world, const std::string& name) { return kKeyPrefix + "room:" + WorldHex(world) + ":" + name; }
+std::string IndexKey(const std::string& world) { return kKeyPrefix + "rooms:" + WorldHex(world); }
+std::string SeatsPrefix(const std::string& world) { return kKeyPrefix + "seats:" + WorldHex(world) + ":"; }
+
+// The first element of a script's array reply, -1 when there is none (Redis failed).
+std::int64_t ScriptCode(const common::RespReply* reply) {
+    if (!reply || reply->type != '*' || reply->items.empty() || reply->items[0].type != ':') return -1;
+    return reply->items[0].integer;
+}
+Json ScriptEntry(const common::RespReply* reply) {
+    if (!reply || reply->items.size() < 2 || reply->items[1].type != '$') return Json();
+    return Json::parse(reply->items[1].text, nullptr, false);
+}
+
 }  // namespace
 
 struct Player {
@@ -74,6 +175,7 @@ struct Room {
     bool gone = false;  // removed from the directory
     std::string world, name;
     std::uint64_t order = 0;
+    std::int64_t createdMs = 0;
     int maxPlayers = 2;
     bool open = true, visible = true;
     std::vector<std::string> lobbyProps;
@@ -117,8 +219,8 @@ struct Room {
 };
 
 struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
-    Impl(net::io_context& c, common::OnlineLevels l, Limits lim, RoomStats& s)
-        : ioc(c), levels(std::move(l)), limits(lim), stats(s) {}
+    Impl(net::io_context& c, std::optional<SharedDirectory> sh, common::OnlineLevels l, Limits lim, RoomStats& s)
+        : ioc(c), shared(std::move(sh)), levels(std::move(l)), limits(lim), stats(s) {}
 
     struct Pending {
         std::weak_ptr<Room> room;
@@ -130,6 +232,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     };
 
     net::io_context& ioc;
+    std::optional<SharedDirectory> shared;
     const common::OnlineLevels levels;
     const Limits limits;
     RoomStats& stats;
@@ -153,8 +256,74 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         client->actor = actor;
     }
 
+    // --- the shared directory (all no-ops on a node alone) -------------------------------
+
+    bool SharedUp() const { return shared && shared->redis->Up(); }
+
+    static Json Entry(const std::string& node, const std::string& name, std::size_t players, std::size_t active,
+                      int maxPlayers, bool open, bool visible, const Json& props, const std::vector<std::string>& lobbyProps) {
+        return {{"node", node},   {"name", name},       {"players", players}, {"active", active}, {"max", maxPlayers},
+                {"open", open},   {"visible", visible}, {"props", props.empty() ? Json::object() : props},
+                {"lobbyProps", lobbyProps}};
+    }
+
+    // Room locked: its current entry, with its time to live renewed. `seatTaken`: the account
+    // that just took a seat held for it.
+    void Publish(const Room& room, const std::string& seatTaken = "") {
+        if (!shared || room.gone) return;
+        std::size_t active = static_cast<std::size_t>(
+            std::count_if(room.players.begin(), room.players.end(), [](const auto& p) { return p.second.active; }));
+        Json entry = Entry(shared->nodeUrl, room.name, room.players.size(), active, room.maxPlayers, room.open, room.visible,
+                           room.props, room.lobbyProps);
+        shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(room.world, room.name), IndexKey(room.world),
+                                SeatsPrefix(room.world) + room.name, entry.dump(), std::to_string(shared->ttl.count()),
+                                shared->nodeUrl, "refresh", std::to_string(room.createdMs), seatTaken});
+    }
+
+    void Unpublish(const Room& room) {
+        if (!shared) return;
+        shared->redis->Command({"EVAL", kUnpublishScript, "3", RoomKey(room.world, room.name), IndexKey(room.world),
+                                SeatsPrefix(room.world) + room.name, shared->nodeUrl});
+    }
+
+    // Every room again, a third of the time to live apart: a node that dies stops this, and
+    // its rooms leave the directory when their time runs out.
+    void StartRefresh() {
+        if (!shared) return;
+        auto timer = std::make_shared<net::steady_timer>(shared->redis->context());
+        ScheduleRefresh(weak_from_this(), timer, shared->ttl / 3);
+    }
+    static void ScheduleRefresh(std::weak_ptr<Impl> weak, std::shared_ptr<net::steady_timer> timer,
+                                std::chrono::milliseconds every) {
+        timer->expires_after(every);
+        timer->async_wait([weak, timer, every](const boost::system::error_code& ec) {
+            auto self = weak.lock();
+            if (ec || !self) return;
+            {
+                std::lock_guard dir(self->mutex);
+                for (const auto& [world, rooms] : self->worlds)
+                    for (const auto& [name, room] : rooms) {
+                        std::lock_guard lock(room->mutex);
+                        self->Publish(*room);
+                    }
+            }
+            ScheduleRefresh(weak, timer, every);
+        });
+    }
+
+    void Redirect(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, const Json& entry) {
+        stats.redirects.fetch_add(1, std::memory_order_relaxed);
+        spdlog::info("redirect account={} room={} node={}", client->account, entry["name"].get<std::string>(),
+                     entry["node"].get<std::string>());
+        Json reply = Fail(op, id, "redirect");
+        reply["url"] = entry["node"];
+        reply["room"] = entry["name"];
+        Send(client, reply);
+    }
+
     // Directory and room locked.
     void Erase(Room& room) {
+        Unpublish(room);
         room.gone = true;
         room.turnTimer.cancel();
         auto world = worlds.find(room.world);
@@ -220,6 +389,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             return;
         }
         PickMaster(room);
+        Publish(room);
     }
 
     // Room locked: the turn-completed callback once every active player has finished.
@@ -240,6 +410,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (room.master == 0) room.master = actor;
         SetRoom(client, shared, actor);
         PickMaster(room);  // a newcomer takes over from a master whose connection is lost
+        Publish(room, client->account);
         room.ToActive({{"ev", "playerEntered"}, {"actor", actor}, {"account", client->account}}, actor);
         Json reply = Ok(op, id);
         reply["room"] = room.Describe();
@@ -305,6 +476,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         pending[player.account] = Pending{room, actor};
         room->ToActive({{"ev", "playerLeft"}, {"actor", actor}, {"inactive", true}});
         PickMaster(*room);
+        Publish(*room);
         player.grace = std::make_shared<net::steady_timer>(ioc, limits.rejoinGrace);
         std::weak_ptr<Room> weakRoom = room;
         std::weak_ptr<Impl> weakSelf = shared_from_this();
@@ -337,7 +509,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         Send(client, Ok("leave", id));
     }
 
-    bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
+    // `claimed`: the name is this node's in the shared directory (or Redis is not there).
+    bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool claimed = false) {
         std::string name = m.value("name", std::string());
         if (m.contains("name") && !m["name"].is_string()) return false;
         for (const char* key : {"open", "visible"})
@@ -368,6 +541,38 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         }
         if (!valid) return Send(client, Fail("createRoom", id, "badRequest")), true;
 
+        if (!claimed && SharedUp()) {
+            // Names are unique across the nodes: the directory takes the name first.
+            {
+                std::lock_guard dir(mutex);
+                if (RoomOf(client)) return Send(client, Fail("createRoom", id, "inRoom")), true;
+                auto world = worlds.find(client->world);
+                if (!name.empty() && world != worlds.end() && world->second.count(name))
+                    return Send(client, Fail("createRoom", id, "exists")), true;
+            }
+            if (name.empty()) {
+                std::uint64_t bits = common::RandomU64();
+                name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
+            }
+            Json named = m;
+            named["name"] = name;
+            Json entry = Entry(shared->nodeUrl, name, 1, 1, maxPlayers, m.value("open", true), m.value("visible", true),
+                               props, lobbyProps);
+            std::weak_ptr<Impl> weak = shared_from_this();
+            shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(client->world, name), IndexKey(client->world),
+                                    SeatsPrefix(client->world) + name, entry.dump(), std::to_string(shared->ttl.count()),
+                                    shared->nodeUrl, "create", std::to_string(NowMs()), ""},
+                                   [weak, client, named, id](const common::RespReply* reply) {
+                                       auto self = weak.lock();
+                                       if (!self || !client->peer.lock()) return;
+                                       // No answer: Redis is gone, and this node decides alone.
+                                       if (reply && reply->type == ':' && reply->integer == 0)
+                                           return Send(client, Fail("createRoom", id, "exists"));
+                                       self->CreateRoom(client, named, id, true);
+                                   });
+            return true;
+        }
+
         std::lock_guard dir(mutex);
         if (RoomOf(client)) return Send(client, Fail("createRoom", id, "inRoom")), true;
         auto& rooms = worlds[client->world];
@@ -384,6 +589,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         room->world = client->world;
         room->name = name;
         room->order = nextOrder++;
+        room->createdMs = NowMs();
         room->maxPlayers = maxPlayers;
         room->open = m.value("open", true);
         room->visible = m.value("visible", true);
@@ -401,44 +607,124 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         return true;
     }
 
+    // Directory locked: the oldest open room of the client's world here with a free seat, an
+    // active player and every expected property.
+    std::shared_ptr<Room> BestHere(const std::shared_ptr<Client>& client, const Json& expected) {
+        std::shared_ptr<Room> best;
+        auto world = worlds.find(client->world);
+        if (world == worlds.end()) return best;
+        for (const auto& [name, room] : world->second) {
+            std::lock_guard lock(room->mutex);
+            if (!room->open || static_cast<int>(room->players.size()) >= room->maxPlayers) continue;
+            // A room whose only player lost its connection would keep a joiner waiting.
+            if (std::none_of(room->players.begin(), room->players.end(), [](const auto& entry) { return entry.second.active; }))
+                continue;
+            bool matches = true;
+            for (const auto& [key, value] : expected.items())
+                if (!room->props.contains(key) || room->props[key] != value) matches = false;
+            if (matches && (!best || room->order < best->order)) best = room;
+        }
+        return best;
+    }
+
     bool Join(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool random) {
         const std::string op = random ? "joinRandom" : "joinRoom";
         if (random && m.contains("expected") && !m["expected"].is_object()) return false;
         if (!random && (!m.contains("name") || !m["name"].is_string())) return false;
-        std::lock_guard dir(mutex);
-        if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
-        auto world = worlds.find(client->world);
-        if (random) {
-            Json expected = m.value("expected", Json::object());
-            std::shared_ptr<Room> best;
-            if (world != worlds.end())
-                for (const auto& [name, room] : world->second) {
-                    std::lock_guard lock(room->mutex);
-                    if (!room->open || static_cast<int>(room->players.size()) >= room->maxPlayers) continue;
-                    // A room whose only player lost its connection would keep a joiner waiting.
-                    if (std::none_of(room->players.begin(), room->players.end(),
-                                     [](const auto& entry) { return entry.second.active; }))
-                        continue;
-                    bool matches = true;
-                    for (const auto& [key, value] : expected.items())
-                        if (!room->props.contains(key) || room->props[key] != value) matches = false;
-                    if (matches && (!best || room->order < best->order)) best = room;
-                }
-            if (!best) return Send(client, Fail(op, id, "noMatch")), true;
-            std::lock_guard lock(best->mutex);
-            Enter(*best, best, client, op, id);
-            return true;
+        if (!SharedUp()) return JoinHere(client, m, id, random, op), true;
+        // Several nodes: a seat here is taken through the directory too, so that a joiner
+        // sent here from another node keeps the seat held for it.
+        Json expected = m.value("expected", Json::object());
+        std::string candidate;
+        {
+            std::lock_guard dir(mutex);
+            if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
+            if (random) {
+                if (auto best = BestHere(client, expected)) candidate = best->name;
+            } else if (auto world = worlds.find(client->world);
+                       world != worlds.end() && world->second.count(m["name"].get<std::string>())) {
+                candidate = m["name"];
+            }
         }
+        if (!candidate.empty()) {
+            ClaimHere(client, op, id, candidate, random, expected);
+        } else {
+            LookElsewhere(client, op, id, random, random ? expected : m["name"]);
+        }
+        return true;
+    }
+
+    void ClaimHere(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, const std::string& name,
+                   bool random, const Json& expected) {
+        std::weak_ptr<Impl> weak = shared_from_this();
+        std::string body = std::string(kHoldFunction) + kClaimBody;
+        shared->redis->Command(
+            {"EVAL", body, "2", RoomKey(client->world, name), SeatsPrefix(client->world) + name, client->account,
+             std::to_string(shared->seatHold.count())},
+            [weak, client, op, id, name, random, expected](const common::RespReply* reply) {
+                auto self = weak.lock();
+                if (!self || !client->peer.lock()) return;
+                std::int64_t code = ScriptCode(reply);
+                // Full or closed once the seats held for joiners of other nodes count.
+                if ((code == 2 || code == 3) && random) return self->LookElsewhere(client, op, id, true, expected);
+                if (code == 3) return Send(client, Fail(op, id, "full"));
+                // Held (1), not in the directory yet (0) or no answer (-1): this node decides.
+                self->JoinHere(client, Json{{"name", name}}, id, false, op);
+            });
+    }
+
+    // Not here: the directory's rooms of other nodes. A fit is answered with a redirect, its
+    // seat held for the joiner.
+    void LookElsewhere(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, bool random,
+                       const Json& what) {
+        std::weak_ptr<Impl> weak = shared_from_this();
+        auto done = [weak, client, op, id, random](const common::RespReply* reply) {
+            auto self = weak.lock();
+            if (!self || !client->peer.lock()) return;
+            std::int64_t code = ScriptCode(reply);
+            Json entry = ScriptEntry(reply);
+            bool elsewhere = entry.is_object() && entry.contains("node") && entry["node"].is_string() &&
+                             entry["node"] != self->shared->nodeUrl && entry.contains("name") && entry["name"].is_string();
+            if (code == 1 && elsewhere) return self->Redirect(client, op, id, entry);
+            if (random) return Send(client, Fail(op, id, "noMatch"));
+            if (code == 2 && elsewhere) return Send(client, Fail(op, id, "closed"));
+            if (code == 3 && elsewhere) return Send(client, Fail(op, id, "full"));
+            Send(client, Fail(op, id, "noRoom"));
+        };
+        std::string hold = std::to_string(shared->seatHold.count());
+        if (random) {
+            shared->redis->Command({"EVAL", std::string(kHoldFunction) + kFindBody, "1", IndexKey(client->world),
+                                    client->account, hold, what.dump(), shared->nodeUrl, SeatsPrefix(client->world)},
+                                   done);
+        } else {
+            std::string name = what;
+            if (!ValidName(name)) return Send(client, Fail(op, id, "noRoom"));
+            shared->redis->Command({"EVAL", std::string(kHoldFunction) + kClaimBody, "2", RoomKey(client->world, name),
+                                    SeatsPrefix(client->world) + name, client->account, hold},
+                                   done);
+        }
+    }
+
+    // This node's rooms only.
+    void JoinHere(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool random, const std::string& op) {
+        std::lock_guard dir(mutex);
+        if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom"));
+        if (random) {
+            auto best = BestHere(client, m.value("expected", Json::object()));
+            if (!best) return Send(client, Fail(op, id, "noMatch"));
+            std::lock_guard lock(best->mutex);
+            return Enter(*best, best, client, op, id);
+        }
+        auto world = worlds.find(client->world);
         std::string name = m["name"];
         std::shared_ptr<Room> room;
         if (world != worlds.end())
             if (auto it = world->second.find(name); it != world->second.end()) room = it->second;
-        if (!room) return Send(client, Fail(op, id, "noRoom")), true;
+        if (!room) return Send(client, Fail(op, id, "noRoom"));
         std::lock_guard lock(room->mutex);
-        if (static_cast<int>(room->players.size()) >= room->maxPlayers) return Send(client, Fail(op, id, "full")), true;
-        if (!room->open) return Send(client, Fail(op, id, "closed")), true;
+        if (static_cast<int>(room->players.size()) >= room->maxPlayers) return Send(client, Fail(op, id, "full"));
+        if (!room->open) return Send(client, Fail(op, id, "closed"));
         Enter(*room, room, client, op, id);
-        return true;
     }
 
     bool Rejoin(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
@@ -464,6 +750,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         stats.rejoins.fetch_add(1, std::memory_order_relaxed);
         spdlog::info("rejoined room={} actor={} account={}", room->name, actor, client->account);
         room->ToActive({{"ev", "playerReturned"}, {"actor", actor}}, actor);
+        Publish(*room);
         Json reply = Ok("rejoin", id);
         reply["room"] = room->Describe();
         reply["actor"] = actor;
@@ -516,6 +803,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         room.props = std::move(merged);
         room.open = m.value("open", room.open);
         room.visible = m.value("visible", room.visible);
+        Publish(room);
         Send(client, Ok("setProps", id));
         room.ToActive({{"ev", "props"}, {"props", changes}, {"open", room.open}, {"visible", room.visible}, {"by", in.player->actor}});
         return true;
@@ -653,8 +941,10 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     }
 };
 
-Directory::Directory(net::io_context& ioc, common::OnlineLevels levels, Limits limits)
-    : impl_(std::make_shared<Impl>(ioc, std::move(levels), limits, stats_)) {}
+Directory::Directory(net::io_context& ioc, common::OnlineLevels levels, Limits limits, std::optional<SharedDirectory> shared)
+    : impl_(std::make_shared<Impl>(ioc, std::move(shared), std::move(levels), limits, stats_)) {
+    impl_->StartRefresh();
+}
 
 // Rooms and their clients point at each other while players sit in them; part them so both go.
 Directory::~Directory() {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <boost/asio/io_context.hpp>
@@ -55,13 +56,26 @@ struct Limits {
     std::chrono::milliseconds rejoinGrace{10000};
 };
 
+class RedisClient;
+
+// Several nodes on one Redis: where this node's rooms are announced and joiners of other
+// nodes' rooms are sent. The Redis client must outlive the directory.
+struct SharedDirectory {
+    RedisClient* redis = nullptr;
+    std::string nodeUrl;  // ws://HOST:PORT, this node as the others reach it
+    std::chrono::milliseconds ttl{10000};
+    std::chrono::milliseconds seatHold{5000};  // a redirected joiner's seat waits this long
+};
+
 struct RoomStats {
-    std::atomic<std::uint64_t> roomsCreated{0}, movesRelayed{0}, eventsRelayed{0}, refused{0}, verdicts{0}, rejoins{0};
+    std::atomic<std::uint64_t> roomsCreated{0}, movesRelayed{0}, eventsRelayed{0}, refused{0}, verdicts{0}, rejoins{0},
+        redirects{0};
 };
 
 class Directory {
 public:
-    Directory(boost::asio::io_context& ioc, common::OnlineLevels levels, Limits limits);
+    Directory(boost::asio::io_context& ioc, common::OnlineLevels levels, Limits limits,
+              std::optional<SharedDirectory> shared = std::nullopt);
     ~Directory();
 
     // After the token checked out: registers the account (closing an older connection of

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "common/RealtimeToken.h"
+#include "realtime/Redis.h"
 #include "realtime/Rooms.h"
 
 namespace vantor::realtime {
@@ -52,7 +53,9 @@ struct ServerState {
     RealtimeConfig config;
     std::string secret;
     std::unique_ptr<net::io_context> ioc;
+    std::unique_ptr<RedisClient> redis;  // outlives the directory
     std::unique_ptr<Directory> directory;
+    std::string nodeUrl;
     std::unique_ptr<tcp::acceptor> acceptor;
     std::unique_ptr<net::steady_timer> acceptRetry;  // the pause after a failed accept
     std::unique_ptr<net::signal_set> signals;
@@ -318,6 +321,8 @@ std::string ServerState::RenderMetrics() const {
     line("vantor_realtime_moves_refused_total", "counter", "Moves refused (out of turn, forged shots).", static_cast<double>(rooms.refused.load()));
     line("vantor_realtime_verdicts_total", "counter", "Verdicts of battles cut short.", static_cast<double>(rooms.verdicts.load()));
     line("vantor_realtime_rejoins_total", "counter", "Players back within the grace period.", static_cast<double>(rooms.rejoins.load()));
+    line("vantor_realtime_redirects_total", "counter", "Joiners sent to another node's room.", static_cast<double>(rooms.redirects.load()));
+    if (redis) line("vantor_realtime_redis_up", "gauge", "1 while the shared room directory is reachable.", redis->Up() ? 1 : 0);
     return out;
 }
 
@@ -351,7 +356,12 @@ Result<std::unique_ptr<RealtimeServer>> RealtimeServer::Start(const RealtimeConf
     s.secret = std::move(tokenSecret);
     s.ioc = std::make_unique<net::io_context>(config.threads);
     spdlog::info("online levels loaded count={}", levels->levels().size());
-    s.directory = std::make_unique<Directory>(*s.ioc, std::move(*levels), Limits{std::chrono::milliseconds(config.rejoinGraceMs)});
+    std::optional<RedisAddress> redisAddress;
+    if (!config.redisUri.empty()) {
+        auto parsed = ParseRedisUri(config.redisUri);
+        if (!parsed) return parsed.error();
+        redisAddress = *parsed;
+    }
 
     beast::error_code ec;
     auto address = net::ip::make_address(config.listenHost, ec);
@@ -365,6 +375,15 @@ Result<std::unique_ptr<RealtimeServer>> RealtimeServer::Start(const RealtimeConf
     if (!ec) s.acceptor->listen(net::socket_base::max_listen_connections, ec);
     if (ec) return Error{ErrorKind::Internal, "cannot listen on " + config.listenHost + ":" + std::to_string(config.listenPort) + ": " + ec.message()};
     s.bound = s.acceptor->local_endpoint();
+    s.nodeUrl = config.advertiseUrl.empty() ? "ws://" + server->ListenAddress() : config.advertiseUrl;
+    std::optional<SharedDirectory> shared;
+    if (redisAddress) {
+        s.redis = std::make_unique<RedisClient>(*redisAddress);
+        shared = SharedDirectory{s.redis.get(), s.nodeUrl, std::chrono::milliseconds(config.redisTtlMs)};
+        spdlog::info("shared room directory redis={}:{} node={}", redisAddress->host, redisAddress->port, s.nodeUrl);
+    }
+    s.directory = std::make_unique<Directory>(*s.ioc, std::move(*levels), Limits{std::chrono::milliseconds(config.rejoinGraceMs)},
+                                              std::move(shared));
     Accept(server->state_);
     for (int i = 0; i < config.threads; ++i) server->threads_.emplace_back([ioc = s.ioc.get()] { ioc->run(); });
     return server;
@@ -380,6 +399,7 @@ RealtimeServer::~RealtimeServer() {
     // The rooms first (they hold sessions), then the io_context, whose pending handlers hold
     // the remaining sessions and, through them, this state.
     state_->directory.reset();
+    state_->redis.reset();
     state_->ioc.reset();
 }
 

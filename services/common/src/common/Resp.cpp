@@ -1,8 +1,8 @@
-#include "Resp.h"
+#include "common/Resp.h"
 
 #include <charconv>
 
-namespace vantor::load {
+namespace vantor::common {
 namespace {
 
 constexpr int kMaxDepth = 4;
@@ -58,11 +58,15 @@ std::ptrdiff_t Parse(std::string_view data, RespReply& reply, int depth) {
                 return static_cast<std::ptrdiff_t>(next);
             }
             reply.elements = static_cast<std::size_t>(count);
+            // Bounded by the bytes at hand: each element takes at least three of them.
+            if (static_cast<std::size_t>(count) > data.size()) return 0;
+            reply.items.reserve(static_cast<std::size_t>(count));
             for (std::int64_t i = 0; i < count; ++i) {
                 RespReply element;
                 std::ptrdiff_t used = Parse(data.substr(next), element, depth + 1);
                 if (used <= 0) return used;
                 next += static_cast<std::size_t>(used);
+                reply.items.push_back(std::move(element));
             }
             return static_cast<std::ptrdiff_t>(next);
         }
@@ -85,4 +89,4 @@ std::string RespCommand(const std::vector<std::string_view>& words) {
 
 std::ptrdiff_t ParseRespReply(std::string_view data, RespReply& reply) { return Parse(data, reply, 0); }
 
-}  // namespace vantor::load
+}  // namespace vantor::common
