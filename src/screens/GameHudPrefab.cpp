@@ -211,15 +211,17 @@ void BuildHitPopup(Transform* root, UI_GameUI* hud) {
 // The notice of a lost opponent or connection over a dimmed range, which swallows touches
 // while up; its home button shows once the wait has gone on for a while.
 void BuildWaitPanel(Transform* root, UI_GameUI* hud) {
-    const Modal modal = BuildModal("WaitforopponentUI", root, {864, 552}, "PLEASE WAIT");
+    const Modal modal = BuildModal("WaitforopponentUI", root, {864, 648}, "PLEASE WAIT");
     Transform* panel = modal.panel;
-    Picture("Signal", panel, {0.5f, 1}, {144, 144}, {0, -5 * kGrid}, SlicedSprite("UI/Emoji/emoji_07"));
+    Picture("Face", panel, {0.5f, 1}, {144, 144}, {0, -5 * kGrid}, SlicedSprite("UI/Emoji/emoji_07"));
     RectTransform* textBox = UiBox("TextBox", panel, {0.5f, 1}, {768, 96}, {0, -12 * kGrid});
-    Text* text = FitLabel("Text", textBox->transform(), "Waiting for opponent...", 60, 36);
-    text->color(kInk);
+    Text* text = FitLabel("Text", textBox->transform(), "Waiting for opponent...", 64, 36);
+    text->color(kRed);
+    RectTransform* noteBox = UiBox("NoteBox", panel, {0.5f, 1}, {720, 72}, {0, -16 * kGrid - 12});
+    BodyText("Note", noteBox->transform(), "The battle is decided in a moment.", 40);
     auto* wait = modal.root->AddComponent<UI_WaitForOpponent>();
     wait->_txt = text;
-    wait->_home = MenuButton("HomeButton", panel, {0.5f, 0}, {360, 132}, {0, 2 * kGrid}, "HOME", "UI/Button/button_green",
+    wait->_home = MenuButton("HomeButton", panel, {0.5f, 0}, {360, 132}, {0, 4 * kGrid}, "HOME", "UI/Button/button_green",
                              nullptr, true);
     modal.root->SetActive(false);
     hud->WaitforopponentUI = modal.root;

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "framework/Zarn_TweenRuntime.h"
 #include "online/NetEventCode.h"
 #include "online/OnlineMatch.h"
 #include "platform/core/GameObject.h"
@@ -88,6 +89,7 @@ void UI_GameMessage::OnEvent(int eventcode, std::string_view content, int) {
     const Image* face = FacePicture(_emojilist[static_cast<std::size_t>(*index)].get());
     if (Image* icon = _opponentemojiicon.get(); icon && face) icon->sprite(face->sprite());
     bubble->SetActive(true);
+    if (auto* pop = bubble->GetComponent<Zarn_TweenRuntime>()) pop->Play();
     pendingHide_ = StartCoroutine(DisplayMessage());
 }
 
