@@ -7,8 +7,13 @@
 //
 // The static match fields carry the menus' choices across the scene load into the match.
 // Calls into the shooter, the battle HUD, the turn countdown and the online manager go
-// through their links (MatchShooter, BattleShotMarks, TurnCountdown, OnlineMatch); a link
-// with nothing registered is skipped. Thread: main thread only.
+// through their links (MatchShooter, BattleShotMarks, OpponentWaitPanel, TurnCountdown,
+// OnlineMatch, TurnStarter); a link with nothing registered is skipped.
+//
+// Online battles: "READY" at creation and every 5 s until the first turn, which the master
+// client begins once both are ready; a lost opponent or connection (or an opponent still not
+// ready 30 s in) puts up the HUD's notice, and 10 s later the battle is decided, unless the
+// lost side came back first (CancelDisconnect). Thread: main thread only.
 #include <array>
 #include <memory>
 #include <optional>

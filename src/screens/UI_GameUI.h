@@ -1,7 +1,7 @@
 #pragma once
 // The main match HUD: score bar with its star markers, bullets or time left, the wind, the
-// pop-up of every shot's points, the pause and booster buttons and the wait-for-opponent
-// panel. It reads the game controller's records and follows its events; it changes the
+// pop-up of every shot's points, the pause, booster and emoji buttons and the
+// wait-for-opponent panel, whose notice the game controller shows (OpponentWaitPanel). It reads the game controller's records and follows its events; it changes the
 // match only through the booster flags and the pause screen. Thread: main thread only.
 #include <memory>
 #include <vector>
