@@ -60,6 +60,7 @@ void RegisterGameScenes(SceneManager& scenes) {
     scenes.Register("hudview", SampleScene<BuildHudViewScene>);
     scenes.Register("hudaim", SampleScene<BuildHudAimScene>);
     scenes.Register("hudbattle", SampleScene<BuildHudBattleScene>);
+    for (const char* name : {"hudwait", "hudemoji"}) scenes.Register(name, SampleScene<BuildHudOnlineScene>);
     for (const char* name : {"wheel", "wheelspin"}) scenes.Register(name, BuildFortuneWheelScene);
     for (const char* name : {"lobbyview", "matchingview", "settingsview"}) scenes.Register(name, BuildLobbyViewScene);
     scenes.Register("arsenaltab", BuildArsenalTabScene);

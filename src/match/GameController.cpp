@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "match/OpponentWaitPanel.h"
+#include "match/TurnStarter.h"
 #include "online/OnlineMatch.h"
 #include "online/TurnCountdown.h"
 #include "platform/core/Engine.h"
@@ -70,6 +72,7 @@ void GameController::Awake() {
         if (!oPlayer) oPlayer = std::make_shared<ShootingPlayer>();
     }
     if (mode == ShootingGameMode::OnlineBattle) {
+        sceneLoadedAt_ = engine().time().time();
         wind.clear();
         if (OnlineMatch* online = OnlineMatch::current()) {
             const std::string text = online->windText();
@@ -83,6 +86,7 @@ void GameController::Awake() {
             online->SendMove("READY", false);
         }
         mPlayer->isready = true;
+        StartCoroutine(SendAgainReady());
         ChangeBattlePlayer();
     } else if (mode == ShootingGameMode::Battle) {
         ChangeBattlePlayer();
@@ -110,6 +114,8 @@ void GameController::Update() {
                 // Whole seconds played: a 30-second level ends at 30.0 s, not at 29.0 s.
                 if (gameLevel->timeLimit() - m_gamingData->gameTime() <= 0 && inControl)
                     SetStatus(GameStatus::LevelLose);
+            } else if (gameMode() == ShootingGameMode::OnlineBattle) {
+                OnlineFrame();
             }
             break;
         case GameStatus::LevelComplete:
@@ -177,19 +183,24 @@ void GameController::ChangeBattlePlayer() {
         const bool master = online && online->isMasterClient();
         if (turn == 0) {
             if (!hadPlayer) data.currentPlayer = mPlayer;
-        } else if (turn % 2 == 1) {
-            if (master) {
-                data.currentPlayer = mPlayer;
-            } else {
-                isfirsttime = !hadPlayer;
-                data.currentPlayer = oPlayer;
-            }
         } else {
-            data.currentPlayer = master ? oPlayer : mPlayer;
+            // The scene set a placeholder contestant for turn 0, so "no current player yet"
+            // cannot tell the first real turn: whether a turn was given out before does.
+            const bool first = !turnGiven_;
+            turnGiven_ = true;
+            if (turn % 2 == 1) {
+                data.currentPlayer = master ? mPlayer : oPlayer;
+                isfirsttime = !master && first;
+            } else {
+                data.currentPlayer = master ? oPlayer : mPlayer;
+                isfirsttime = false;
+            }
         }
     }
 
-    if (IsonlinebotBattle)
+    // The local countdown stands in for the turn manager's clock against a bot only; a flag
+    // left over from an earlier bot battle must not time out an online or two-player one.
+    if (IsonlinebotBattle && gameMode() == ShootingGameMode::Battle && !Is2playerBattle)
         if (TurnCountdown* countdown = TurnCountdown::current()) countdown->startTimer(kBotTurnSeconds);
 
     MatchShooter* s = shooter();
@@ -225,7 +236,131 @@ void GameController::DisableShooter() {
 }
 
 void GameController::OnEvent(int eventcode, std::string_view content, int senderid) {
+    // A late event from a match that has ended, or reaching a scene of another kind, is dropped.
+    if (!m_gamingData || gameMode() != ShootingGameMode::OnlineBattle || IsFinal(gameStatus) || !oPlayer) return;
     spdlog::info("received event: {} - {} - {}", eventcode, senderid, content);
+}
+
+Routine GameController::SendAgainReady() {
+    for (;;) {
+        const OnlineMatch* online = OnlineMatch::current();
+        spdlog::info("I am Ready and turn: {}", online ? online->turn() : 0);
+        co_await WaitForSeconds{kReadyRepeatSeconds};
+        OnlineMatch* now = OnlineMatch::current();
+        if ((now ? now->turn() : 0) != 0 || IsFinal(gameStatus)) co_return;
+        spdlog::info("Send Move to opponent");
+        if (now) now->SendMove("READY", false);
+    }
+}
+
+void GameController::OnlineFrame() {
+    OnlineMatch* online = OnlineMatch::current();
+    const bool inRoom = online && online->inRoom();
+    const bool firstTurnPending = !online || online->turn() == 0;
+    const float now = engine().time().time();
+
+    if (inRoom && online->isMasterClient() && online->turn() == 0 && mPlayer && mPlayer->isready && oPlayer &&
+        oPlayer->isready) {
+        // The turn number comes back from the room a little later; one request per second
+        // keeps a slow reply from beginning turn 2 as well.
+        if (firstTurnAskedAt_ < 0 || now - firstTurnAskedAt_ >= 1) {
+            firstTurnAskedAt_ = now;
+            spdlog::info("Begin Turn");
+            if (TurnStarter* starter = TurnStarter::current()) starter->BeginTurn();
+        }
+    }
+
+    // An opponent that never says it is ready would strand both players at turn 0.
+    if (firstTurnPending && !readyLimitReached_ && oPlayer && !oPlayer->isready &&
+        now - sceneLoadedAt_ >= kReadyLimitSeconds) {
+        readyLimitReached_ = true;
+        spdlog::warn("GameController: the opponent is not ready after {} s; taken as lost", kReadyLimitSeconds);
+        isdiscconect = true;
+    }
+
+    if (!inRoom)
+        isdiscconect = true;
+    else if (!isdiscconect)
+        return;
+    MatchShooter* s = shooter();
+    if (!s) return;
+    const bool opponentsTurn = m_gamingData->currentPlayer && m_gamingData->currentPlayer == oPlayer;
+    const PlayerStatus st = s->status();
+    const bool localShotShowing = st == PlayerStatus::ToAim || st == PlayerStatus::Aim || st == PlayerStatus::Fire ||
+                                  st == PlayerStatus::BulletFly || st == PlayerStatus::ShowHitPos;
+    if (!opponentsTurn && localShotShowing) return;  // the shot finishes first
+    isdiscconect = false;
+    if (OpponentWaitPanel* panel = OpponentWaitPanel::current())
+        panel->ShowWaitNotice(inRoom ? kOpponentLostText : kNetworkLostText);
+    // Out of the room the flag comes back every frame; one grace period decides the match.
+    if (pendingDisconnect_ == 0) pendingDisconnect_ = StartCoroutine(WaitforDisconnect());
+}
+
+Routine GameController::WaitforDisconnect() {
+    co_await WaitForSeconds{kDisconnectGraceSeconds};
+    pendingDisconnect_ = 0;
+    DisconnectPlayer();
+}
+
+void GameController::WinplayerAfterDisconnectOpponent() {
+    if (!m_gamingData || gameMode() != ShootingGameMode::OnlineBattle) return;
+    if (m_gamingData->roundCount == 0 && gameStatus != GameStatus::LevelComplete) isdiscconect = true;
+}
+
+void GameController::CancelDisconnect() {
+    if (!m_gamingData || IsFinal(gameStatus)) return;
+    isdiscconect = false;
+    if (pendingDisconnect_ != 0) {
+        StopCoroutine(pendingDisconnect_);
+        pendingDisconnect_ = 0;
+    }
+    if (OpponentWaitPanel* panel = OpponentWaitPanel::current()) panel->HideWaitNotice();
+    spdlog::info("GameController: the lost side is back; the battle goes on");
+}
+
+void GameController::DisconnectPlayer() {
+    if (!m_gamingData || IsFinal(gameStatus)) return;
+    GamingData& match = *m_gamingData;
+    const int r = match.roundCount;
+    OnlineMatch* online = OnlineMatch::current();
+    if (online) online->SetPlayerDisconnect();
+    auto score = [r](const std::shared_ptr<ShootingPlayer>& p) {
+        const ShootingPlayer::RoundData* d = p ? p->GetRoundData(r) : nullptr;
+        return d ? d->score : 0;
+    };
+    const int m = score(mPlayer);
+    const int o = score(oPlayer);
+    auto give = [r](const std::shared_ptr<ShootingPlayer>& p, int points, bool win) {
+        if (!p) return;
+        p->SetRoundScore(r, points);
+        if (win) p->SetRoundWin(r);
+    };
+
+    if (const auto verdict = online ? online->serverVerdict() : std::nullopt) {
+        // Both devices show what the room server decided, whatever each saw locally.
+        spdlog::info("server verdict {}:{}", verdict->mineScore, verdict->opponentScore);
+        if (mPlayer) mPlayer->SetTotalRoundScore(r, verdict->mineScore);
+        if (oPlayer) oPlayer->SetTotalRoundScore(r, verdict->opponentScore);
+        give(mPlayer, 0, verdict->mineScore >= verdict->opponentScore);
+        give(oPlayer, 0, verdict->opponentScore >= verdict->mineScore);
+    } else if (online && online->opponentQuit()) {
+        spdlog::info("Yes i quit");
+        give(mPlayer, kDisconnectPoints, true);
+        give(oPlayer, 0, false);
+    } else {
+        spdlog::info("Disconnect issue");
+        if (match.setFireCount >= 5 && m != o) {
+            give(mPlayer, m > o ? kDisconnectPoints : 0, m > o);
+            give(oPlayer, o > m ? kDisconnectPoints : 0, o > m);
+        } else {
+            give(mPlayer, kDisconnectPoints, true);
+            give(oPlayer, kDisconnectPoints, true);
+        }
+    }
+    SetPlayerWin();
+    SetStatus(GameStatus::LevelComplete);
+    DisableShooter();
+    onBattleRoundUpdate.Raise(r);
 }
 
 }  // namespace vantor

@@ -7,8 +7,13 @@
 //
 // The static match fields carry the menus' choices across the scene load into the match.
 // Calls into the shooter, the battle HUD, the turn countdown and the online manager go
-// through their links (MatchShooter, BattleShotMarks, TurnCountdown, OnlineMatch); a link
-// with nothing registered is skipped. Thread: main thread only.
+// through their links (MatchShooter, BattleShotMarks, OpponentWaitPanel, TurnCountdown,
+// OnlineMatch, TurnStarter); a link with nothing registered is skipped.
+//
+// Online battles: "READY" at creation and every 5 s until the first turn, which the master
+// client begins once both are ready; a lost opponent or connection (or an opponent still not
+// ready 30 s in) puts up the HUD's notice, and 10 s later the battle is decided, unless the
+// lost side came back first (CancelDisconnect). Thread: main thread only.
 #include <array>
 #include <memory>
 #include <optional>
@@ -47,6 +52,18 @@ public:
     static constexpr int kNoBottleLeft = 10;
     static constexpr float kBotTurnSeconds = 20;
     static constexpr int kBottlePoints = 5;
+    // Online: "READY" goes again this often until the first turn begins; an opponent still not
+    // ready this long after the scene loaded counts as lost; a loss is decided this long after
+    // its notice went up.
+    static constexpr float kReadyRepeatSeconds = 5;
+    static constexpr float kReadyLimitSeconds = 30;
+    static constexpr float kDisconnectGraceSeconds = 10;
+    // The points a cut-short battle gives on top of the round's scores.
+    static constexpr int kDisconnectPoints = 5;
+    // The longest remote shot entry taken: a shot never breaks more than a handful of bottles.
+    static constexpr std::size_t kMaxShotEntryLength = 256;
+    static constexpr const char* kOpponentLostText = "Opponent Disconnected";
+    static constexpr const char* kNetworkLostText = "Network Disconnected";
 
     // Static match fields: the menus' choices, alive across scene loads.
     static inline std::shared_ptr<ShootingPlayer> mPlayer;
@@ -99,7 +116,13 @@ public:
 
     void Fired(const FireData& data);
     void NextRound();
+    // `showinfo` false: a bottle broken by the local shot joins the current entry. True: the
+    // opponent's whole entry arrived from the network; it is checked (ValidRemoteEntry) and
+    // anything unacceptable is booked as a miss, so both devices keep the same shot index.
     void OnAddRoundData(std::string_view name, bool showinfo);
+    // "-1", or distinct ";"-separated names of bottles of this match that are still standing,
+    // within kMaxShotEntryLength.
+    bool ValidRemoteEntry(std::string_view entry) const;
     void OnUpdateRoundData(std::string_view round);
     void FindBottleandShoot(std::string_view name);
     void TimeOut();
@@ -113,6 +136,11 @@ public:
     // room during the match; the lost player (or this device) came back within the grace period.
     void WinplayerAfterDisconnectOpponent();
     void CancelDisconnect();
+    // Ends a battle cut short: the room server's verdict when it gave one, else the quit or
+    // lost-connection rule. Nothing once the match has ended.
+    void DisconnectPlayer();
+    // A loss notice is up and its grace period is running.
+    bool disconnectPending() const { return pendingDisconnect_ != 0; }
 
     void Awake() override;
     void Start() override;
@@ -120,6 +148,10 @@ public:
 
 private:
     Routine WaitforloadPlayer();
+    Routine SendAgainReady();
+    Routine WaitforDisconnect();
+    // Every frame of an online battle in play: the first turn, the readiness limit, the loss check.
+    void OnlineFrame();
     void DisableShooter();
     void TurnLeaves(float lx, float ly);
     void EndBattleRound();
@@ -134,6 +166,13 @@ private:
     // The local contestant's shot of this turn is booked; a time-out before the next turn
     // must not book a second one.
     bool localShotBooked_ = false;
+    // Online: a turn from 1 on has been given out on this device.
+    bool turnGiven_ = false;
+    float sceneLoadedAt_ = 0;
+    bool readyLimitReached_ = false;
+    // The master asked for the first turn at this time (negative: not yet).
+    float firstTurnAskedAt_ = -1;
+    RoutineId pendingDisconnect_ = 0;
 };
 
 }  // namespace vantor

@@ -2,6 +2,8 @@
 // level or the battle round, the online shot records and the replay of the remote shots.
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "match/BattleShotMarks.h"
 #include "match/GameController.h"
 #include "online/OnlineMatch.h"
@@ -139,22 +141,60 @@ void GameController::SetPlayerWin() {
     if (oPlayer && wo >= wm) oPlayer->isWin = true;
 }
 
+bool GameController::ValidRemoteEntry(std::string_view entry) const {
+    if (entry == "-1") return true;
+    if (entry.empty() || entry.size() > kMaxShotEntryLength) return false;
+    const auto names = SplitText(entry, ';');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        if (name.empty()) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (names[j] == name) return false;
+        bool standing = false;
+        for (const Handle<GameObject>& bottle : bottles) {
+            const GameObject* go = bottle.get();
+            if (go && go->activeInHierarchy() && go->name() == name && go->GetComponent<ShootingTarget>()) {
+                standing = true;
+                break;
+            }
+        }
+        if (!standing) return false;
+    }
+    return true;
+}
+
 void GameController::OnAddRoundData(std::string_view name, bool showinfo) {
     if (!m_gamingData || gameMode() != ShootingGameMode::OnlineBattle) return;
-    if (std::string* entry = CurrentShotEntry()) {
-        if (entry->empty() || *entry == "0")
-            *entry = std::string(name);
-        else
-            *entry += ";" + std::string(name);
+    if (!showinfo) {
+        if (std::string* entry = CurrentShotEntry()) {
+            if (entry->empty() || *entry == "0")
+                *entry = std::string(name);
+            else
+                *entry += ";" + std::string(name);
+        }
+        return;
     }
-    if (!showinfo) return;
+
+    // From the network: only the opponent's shot of a match still in play, with the opponent
+    // and the shooter of this scene in place.
+    if (IsFinal(gameStatus) || !oPlayer || !mPlayer || !shooter() || m_gamingData->currentPlayer != oPlayer) {
+        spdlog::warn("GameController: a remote shot entry outside the opponent's turn is dropped");
+        return;
+    }
+    std::string accepted(name);
+    if (!ValidRemoteEntry(accepted)) {
+        spdlog::warn("GameController: remote shot entry '{}' refused; booked as a miss",
+                     accepted.substr(0, std::min<std::size_t>(accepted.size(), 64)));
+        accepted = "-1";
+    }
+    if (std::string* entry = CurrentShotEntry()) *entry = accepted;
 
     int score = 0;
-    for (std::string_view part : SplitText(name, ';')) {
-        if (part == "0" || part == "-1" || part.empty()) continue;
-        FindBottleandShoot(part);
-        // The points come from the names, whatever broke here.
-        score += kBottlePoints;
+    if (accepted != "-1") {
+        for (std::string_view part : SplitText(accepted, ';')) {
+            FindBottleandShoot(part);
+            score += kBottlePoints;
+        }
     }
     OnlineMatch* online = OnlineMatch::current();
     const std::string round = online ? online->RoomProperty("Round") : std::string();
@@ -212,12 +252,5 @@ void GameController::TimeOut() {
     if (s) s->SetOnlineStatus("LOADBULLET");
     sendfinish = false;
 }
-
-void GameController::WinplayerAfterDisconnectOpponent() {
-    if (!m_gamingData) return;
-    if (m_gamingData->roundCount == 0 && gameStatus != GameStatus::LevelComplete) isdiscconect = true;
-}
-
-void GameController::CancelDisconnect() { isdiscconect = false; }
 
 }  // namespace vantor

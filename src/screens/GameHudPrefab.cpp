@@ -17,9 +17,11 @@
 #include "screens/UI_GameUI_GameBoosterUI.h"
 #include "screens/UI_Game_BattlePlayerUI.h"
 #include "screens/UI_Game_BattleUI.h"
+#include "screens/UI_GameMessage.h"
 #include "screens/UI_GamingUIManager.h"
 #include "screens/UI_RedDotUI.h"
 #include "screens/UI_ShowGameInfo.h"
+#include "screens/UI_WaitForOpponent.h"
 #include "screens/widgets/GUI_Button.h"
 #include "screens/widgets/GUI_Materials.h"
 #include "screens/widgets/UiKit.h"
@@ -206,12 +208,69 @@ void BuildHitPopup(Transform* root, UI_GameUI* hud) {
     hud->scoreHUDUI = pop->gameObject();
 }
 
+// The notice of a lost opponent or connection over a dimmed range, which swallows touches
+// while up; its home button shows once the wait has gone on for a while.
 void BuildWaitPanel(Transform* root, UI_GameUI* hud) {
-    Image* panel = HudPanel("WaitforopponentUI", root, {0.5f, 0.5f}, {768, 240}, {0, 0}, false);
-    DisplayLabel("Text", panel->transform(), {0.5f, 0.5f}, {720, 192}, {0, 0}, "Waiting for opponent...", 52, kInk);
-    panel->GetComponent<Image>()->raycastTarget(true);  // swallows touches while up
-    panel->gameObject()->SetActive(false);
-    hud->WaitforopponentUI = panel->gameObject();
+    const Modal modal = BuildModal("WaitforopponentUI", root, {864, 648}, "PLEASE WAIT");
+    Transform* panel = modal.panel;
+    Picture("Face", panel, {0.5f, 1}, {144, 144}, {0, -5 * kGrid}, SlicedSprite("UI/Emoji/emoji_07"));
+    RectTransform* textBox = UiBox("TextBox", panel, {0.5f, 1}, {768, 96}, {0, -12 * kGrid});
+    Text* text = FitLabel("Text", textBox->transform(), "Waiting for opponent...", 64, 36);
+    text->color(kRed);
+    RectTransform* noteBox = UiBox("NoteBox", panel, {0.5f, 1}, {720, 72}, {0, -16 * kGrid - 12});
+    BodyText("Note", noteBox->transform(), "The battle is decided in a moment.", 40);
+    auto* wait = modal.root->AddComponent<UI_WaitForOpponent>();
+    wait->_txt = text;
+    wait->_home = MenuButton("HomeButton", panel, {0.5f, 0}, {360, 132}, {0, 4 * kGrid}, "HOME", "UI/Button/button_green",
+                             nullptr, true);
+    modal.root->SetActive(false);
+    hud->WaitforopponentUI = modal.root;
+}
+
+// The emoji button (bottom left), the panel of faces it opens above itself, and the bubble in
+// which the opponent's face appears under the opponent's side of the battle bar.
+void BuildEmojiPanel(Transform* root, UI_GameUI* hud) {
+    GameObject* holder = Child("GameMessage", root);
+    auto* box = holder->AddComponent<RectTransform>();
+    box->Stretch();
+    auto* message = holder->AddComponent<UI_GameMessage>();
+
+    GUI_Button* button = MenuButton("EmojiButton", box->transform(), {0, 0}, {168, 168}, {kGrid, 6 * kGrid}, "",
+                                    "UI/Button/button_blue", nullptr);
+    Picture("Icon", button->transform(), {0.5f, 0.55f}, {120, 120}, {0, 0}, SlicedSprite("UI/Emoji/emoji_01"));
+    hud->emojiButton = button;
+    message->_emojibutton = button;
+
+    constexpr int kColumns = 4, kFaces = 8;
+    constexpr float kFace = 144, kGap = kGrid;
+    const float width = kColumns * kFace + (kColumns + 1) * kGap;
+    const float height = 2 * kFace + 3 * kGap;
+    Image* panel = Panel("EmojiPanel", box->transform(), {0, 0}, {width, height}, {kGrid, 14 * kGrid}, "UI/Panel/panel", 6);
+    AppearTween(panel->gameObject());
+    for (int i = 0; i < kFaces; ++i) {
+        const int col = i % kColumns, row = i / kColumns;
+        char path[32];
+        std::snprintf(path, sizeof path, "UI/Emoji/emoji_%02d", i + 1);
+        const Vector2 at{kGap + col * (kFace + kGap), -(kGap + row * (kFace + kGap))};
+        GUI_Button* face = MenuButton("Emoji", panel->transform(), {0, 1}, {kFace, kFace}, at, "", "UI/Button/button_grey",
+                                      nullptr);
+        Picture("Face", face->transform(), {0.5f, 0.5f}, {120, 120}, {0, 4}, SlicedSprite(path));
+        message->_emojilist.emplace_back(face);
+    }
+    message->_emojipanel = panel->gameObject();
+
+    // Under the opponent's half of the bar, which reaches 19 grid steps down.
+    Image* bubble = Panel("OpponentEmoji", box->transform(), {1, 1}, {168, 168}, {-2 * kGrid, -20 * kGrid},
+                          "UI/Panel/panel", 6);
+    bubble->raycastTarget(false);
+    // A corner of a turned square pokes out of the top edge, pointing up at the name.
+    RectTransform* tailBox = CentredBox("Tail", bubble->transform(), {0.5f, 1}, {44, 44}, {0, 0});
+    tailBox->transform()->localEulerAngles({0, 0, 45});
+    SkinImage(tailBox->gameObject(), nullptr)->raycastTarget(false);
+    Image* icon = Picture("Icon", bubble->transform(), {0.5f, 0.5f}, {136, 136}, {0, 0}, SlicedSprite("UI/Emoji/emoji_01"));
+    AddPop(bubble->gameObject(), 0.4f);
+    message->_opponentemojiobject = bubble->gameObject();
+    message->_opponentemojiicon = icon;
 }
 
 }  // namespace
@@ -292,7 +351,7 @@ GameObject* GameHud::Build() {
     BuildWind(root, hud);
     BuildBattleBar(root, hud);
     BuildHitPopup(root, hud);
-    BuildWaitPanel(root, hud);
+    BuildEmojiPanel(root, hud);
     hud->pauseButton = PauseButton(root);
     constexpr float kBoosterStep = 192;
     hud->scoreBounsButton =
@@ -305,6 +364,9 @@ GameObject* GameHud::Build() {
     hud->_miss = LoadClip("Sound/bullet_fly");
     hud->_wow = LoadClip("Sound/target_hit");
     hud->_awesome = LoadClip("Sound/star_pop");
+
+    // Last: the notice covers everything else of the HUD.
+    BuildWaitPanel(root, hud);
 
     GameObject* managerGo = Child("UI_GamingUIManager", canvas);
     managerGo->AddComponent<UI_GamingUIManager>();

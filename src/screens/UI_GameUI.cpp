@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "screens/PauseScreenLink.h"
 #include "screens/UI_GameUI_GameBoosterUI.h"
+#include "screens/UI_WaitForOpponent.h"
 #include "screens/widgets/GUI_Button.h"
 #include "shooting/ShootingGameBooster.h"
 #include "targets/GameLevel.h"
@@ -50,9 +51,13 @@ void UI_GameUI::PlayTween(const Handle<GameObject>& go) {
 void UI_GameUI::Awake() {
     SetInstance(this);
     ShooterHud::Register(this, this);
+    OpponentWaitPanel::Register(this, this);
 }
 
-void UI_GameUI::OnDestroy() { ShooterHud::Unregister(this); }
+void UI_GameUI::OnDestroy() {
+    ShooterHud::Unregister(this);
+    OpponentWaitPanel::Unregister(this);
+}
 
 void UI_GameUI::PlaceWindUnderBattleBar() {
     // The battle bar takes the top of the screen where the wind panel of a level sits.
@@ -197,6 +202,16 @@ void UI_GameUI::OnScoreGet(int score) {
 
 void UI_GameUI::HideButton() { SetShown(pauseButton, false); }
 void UI_GameUI::ShowButton() { SetShown(pauseButton, true); }
+
+void UI_GameUI::ShowWaitNotice(std::string_view text) {
+    GameObject* panel = WaitforopponentUI.get();
+    if (!panel) return;
+    // Shown before the text is written: showing restarts the panel's home-button clock.
+    if (!panel->activeSelf()) panel->SetActive(true);
+    if (auto* wait = panel->GetComponent<UI_WaitForOpponent>()) wait->updatetext(std::string(text));
+}
+
+void UI_GameUI::HideWaitNotice() { SetShown(WaitforopponentUI, false); }
 
 bool UI_GameUI::waitPanelShowing() const { return WaitforopponentUI && WaitforopponentUI->activeSelf(); }
 

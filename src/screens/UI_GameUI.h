@@ -1,7 +1,7 @@
 #pragma once
 // The main match HUD: score bar with its star markers, bullets or time left, the wind, the
-// pop-up of every shot's points, the pause and booster buttons and the wait-for-opponent
-// panel. It reads the game controller's records and follows its events; it changes the
+// pop-up of every shot's points, the pause, booster and emoji buttons and the
+// wait-for-opponent panel, whose notice the game controller shows (OpponentWaitPanel). It reads the game controller's records and follows its events; it changes the
 // match only through the booster flags and the pause screen. Thread: main thread only.
 #include <memory>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "framework/Zarn_ComponentSingletonObject.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Handle.h"
+#include "match/OpponentWaitPanel.h"
 #include "platform/core/Math.h"
 #include "shooting/ShooterHud.h"
 
@@ -21,7 +22,7 @@ class Text;
 class Transform;
 class Zarn_TweenRuntime;
 
-class UI_GameUI final : public Zarn_ComponentSingletonObject<UI_GameUI>, public ShooterHud {
+class UI_GameUI final : public Zarn_ComponentSingletonObject<UI_GameUI>, public ShooterHud, public OpponentWaitPanel {
 public:
     // Points from which a hit is praised with the second sound.
     static constexpr int kAwesomeFrom = 6;
@@ -59,6 +60,9 @@ public:
     // ShooterHud
     bool waitPanelShowing() const override;
     void ShowScoreButton() override;
+    // OpponentWaitPanel: WaitforopponentUI with its notice.
+    void ShowWaitNotice(std::string_view text) override;
+    void HideWaitNotice() override;
 
 private:
     // The star markers along the score bar, for a bar that runs to `fullScore`.

@@ -189,6 +189,10 @@ void ShootingPlayerController::AIAim() {
 }
 
 void ShootingPlayerController::SetOnlineStatus(std::string_view status) {
+    // A relayed status that reaches a scene whose match is over (or is not this shooter's)
+    // would replay a shot there.
+    const Handle<GameController> gc = GameController::instance();
+    if (!gc || !gc->gamingData() || GameController::IsFinal(gc->gameStatus) || gc->shooter() != this) return;
     if (status == "FIRE")
         SetStatus(PlayerStatus::Fire);
     else if (status == "LOADBULLET")

@@ -2,6 +2,7 @@
 // A match scene without the real shooter, HUD or online manager: test doubles stand behind
 // the controller's links and record what it asks of them, and levels are built in code.
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,8 @@
 
 #include "match/BattleShotMarks.h"
 #include "match/GameController.h"
+#include "match/OpponentWaitPanel.h"
+#include "match/TurnStarter.h"
 #include "online/OnlineMatch.h"
 #include "online/TurnCountdown.h"
 #include "platform/core/Core.h"
@@ -74,17 +77,40 @@ public:
     }
 };
 
-class FakeRoom final : public Component, public OnlineMatch {
+class FakeRoom final : public Component, public OnlineMatch, public TurnStarter {
 public:
-    bool room = true, master = true;
+    bool room = true, master = true, quit = false;
     int turnNumber = 0;
+    // Turns begun at this device's request; the turn number follows unless held.
+    int turnsBegun = 0;
+    bool holdTurnNumber = false;
+    int disconnectNotes = 0;
+    std::optional<Verdict> verdict;
     std::string wind;
     std::vector<std::pair<std::string, bool>> moves;
     std::map<std::string, std::string, std::less<>> properties;
     std::vector<std::pair<NetEventCode, std::string>> events;
 
-    void Awake() override { Register(this, this); }
-    void OnDestroy() override { Unregister(this); }
+    void Awake() override {
+        OnlineMatch::Register(this, this);
+        TurnStarter::Register(this, this);
+    }
+    void OnDestroy() override {
+        OnlineMatch::Unregister(this);
+        TurnStarter::Unregister(this);
+    }
+    void BeginTurn() override {
+        ++turnsBegun;
+        if (!holdTurnNumber) ++turnNumber;
+    }
+    bool opponentQuit() const override { return quit; }
+    void SetPlayerDisconnect() override { ++disconnectNotes; }
+    std::optional<Verdict> serverVerdict() const override { return verdict; }
+    int readyMoves() const {
+        int n = 0;
+        for (const auto& m : moves) n += m.first == "READY" ? 1 : 0;
+        return n;
+    }
     bool inRoom() const override { return room; }
     bool isMasterClient() const override { return master; }
     int turn() const override { return turnNumber; }
@@ -107,6 +133,22 @@ public:
     void OnDestroy() override { Unregister(this); }
     void SetMplayerData(int index, bool hit) override { mine[index] = hit; }
     void SetOplayerData(int index, bool hit) override { theirs[index] = hit; }
+};
+
+// The HUD's wait-for-opponent panel: whether it is up and with which notice.
+class NoticeRecorder final : public Component, public OpponentWaitPanel {
+public:
+    bool shown = false;
+    std::string text;
+    int shows = 0;
+    void Awake() override { Register(this, this); }
+    void OnDestroy() override { Unregister(this); }
+    void ShowWaitNotice(std::string_view t) override {
+        shown = true;
+        text = std::string(t);
+        ++shows;
+    }
+    void HideWaitNotice() override { shown = false; }
 };
 
 class CountdownRecorder final : public Component, public TurnCountdown {

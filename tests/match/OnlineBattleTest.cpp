@@ -1,6 +1,8 @@
 // Online battles through the controller, with a test double standing in for the room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MatchTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -95,13 +97,64 @@ TEST_F(OnlineBattle, ARemoteEntryBreaksTheNamedBottlesAndScoresFivePointsEach) {
     EXPECT_EQ(gc->_bulletdata[0], "A;B");
 }
 
-TEST_F(OnlineBattle, ARemoteEntryNamingMissingOrBrokenBottlesStillScores) {
-    auto* gc = StartOnline(false, 1);
+TEST_F(OnlineBattle, ARemoteEntryIsCheckedAndAnythingUnacceptableIsBookedAsAMiss) {
+    const std::string longName(GameController::kMaxShotEntryLength + 1, 'A');
+    const struct Case {
+        std::string entry;
+        std::string booked;
+        int score;
+        std::vector<std::string> standing;
+    } cases[] = {
+        {"A", "A", 5, {"B", "C"}},
+        {"B;C", "B;C", 10, {"A"}},
+        {"-1", "-1", 0, {"A", "B", "C"}},
+        {"A;A", "-1", 0, {"A", "B", "C"}},          // the same bottle twice
+        {"Nowhere", "-1", 0, {"A", "B", "C"}},      // not a bottle of this match
+        {"A;Nowhere", "-1", 0, {"A", "B", "C"}},    // one bad name spoils the entry
+        {"Broken", "-1", 0, {"A", "B", "C"}},       // already broken here
+        {"A;", "-1", 0, {"A", "B", "C"}},
+        {"", "-1", 0, {"A", "B", "C"}},
+        {"0", "-1", 0, {"A", "B", "C"}},
+        {"A;-1", "-1", 0, {"A", "B", "C"}},
+        {longName, "-1", 0, {"A", "B", "C"}},
+        {"A,B", "-1", 0, {"A", "B", "C"}},          // would split the round record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.substr(0, 20));
+        Restart();
+        GameObject* broken = GameObject::Create("Broken");
+        broken->tag("bottle");
+        broken->AddComponent<ShootingTarget>()->isHitDestroy = true;
+        auto* gc = StartOnline(true, 2);
+        broken->SetActive(false);
+        gc->OnAddRoundData(c.entry, true);
+        EXPECT_EQ(gc->_bulletdata[0], c.booked);
+        EXPECT_EQ(GameController::oPlayer->rounds[0].score, c.score);
+        for (const char* name : {"A", "B", "C"}) {
+            const bool expected = std::find(c.standing.begin(), c.standing.end(), name) != c.standing.end();
+            EXPECT_EQ(GameObject::Find(name) != nullptr, expected) << name;
+        }
+        // Both devices move on to the next shot whatever the entry was.
+        gc->NextRound();
+        EXPECT_EQ(gc->gamingData()->setFireCount, 1);
+    }
+}
+
+TEST_F(OnlineBattle, ARemoteEntryOutsideTheOpponentsTurnOrAfterTheMatchIsDropped) {
+    // Turn 1 is the master's own: nothing received may score for either side.
+    auto* gc = StartOnline(true, 1);
     gc->OnAddRoundData("A", true);
-    gc->NextRound();
-    gc->OnAddRoundData("A;Nowhere", true);  // already broken, and never there
-    EXPECT_EQ(GameController::oPlayer->rounds[0].score, 15);
-    EXPECT_EQ(gc->_bulletdata[1], "A;Nowhere");
+    EXPECT_EQ(gc->_bulletdata[0], "0");
+    EXPECT_EQ(GameController::mPlayer->rounds[0].score, 0);
+    EXPECT_TRUE(GameObject::Find("A"));
+
+    room->turnNumber = 2;
+    gc->ChangeBattlePlayer();
+    gc->DisconnectPlayer();  // the match ends
+    const int score = GameController::oPlayer->rounds[0].score;
+    gc->OnAddRoundData("A", true);
+    EXPECT_EQ(GameController::oPlayer->rounds[0].score, score);
+    EXPECT_TRUE(GameObject::Find("A"));
 }
 
 TEST_F(OnlineBattle, TheRoundDisplayMarksEachShooterByTurnOrder) {
@@ -122,22 +175,46 @@ TEST_F(OnlineBattle, TheRoundDisplayMarksEachShooterByTurnOrder) {
 }
 
 TEST_F(OnlineBattle, TurnsFollowTheTurnNumberAndTheMasterShootsOnOddTurns) {
+    // Each case plays the turns from 1 up to `turn`, as the turn manager hands them out.
     const struct Case {
         bool master;
         int turn;
         bool local;
-    } cases[] = {{true, 1, true}, {true, 2, false}, {true, 3, true}, {false, 2, true}, {false, 3, false}};
+        bool firstTime;
+    } cases[] = {{true, 1, true, false},  {true, 2, false, false}, {true, 3, true, false},
+                 {false, 1, false, true}, {false, 2, true, false}, {false, 3, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "master " << c.master << " turn " << c.turn);
         Restart();
         auto* gc = StartOnline(c.master, 0);
+        for (int turn = 1; turn < c.turn; ++turn) {
+            room->turnNumber = turn;
+            gc->ChangeBattlePlayer();
+        }
         room->turnNumber = c.turn;
         const int aims = shooter()->aiAims;
         gc->ChangeBattlePlayer();
         EXPECT_EQ(gc->gamingData()->currentPlayer, c.local ? GameController::mPlayer : GameController::oPlayer);
-        EXPECT_EQ(shooter()->aiAims, aims + (c.local ? 0 : 1));
-        EXPECT_FALSE(GameController::isfirsttime);
+        // The opponent's first turn shows its aim once the scene has settled, not at once.
+        EXPECT_EQ(shooter()->aiAims, aims + (c.local || c.firstTime ? 0 : 1));
+        EXPECT_EQ(GameController::isfirsttime, c.firstTime);
     }
+}
+
+TEST_F(OnlineBattle, TheOtherDevicesFirstTurnAfterTheReadyWaitIsMarkedFirst) {
+    // The usual start: the scene is made at turn 0 with its placeholder contestant, and
+    // turn 1 (the master's) arrives later.
+    auto* gc = StartOnline(false, 0);
+    std::vector<std::shared_ptr<ShootingPlayer>> changes;
+    gc->onPlayerChange.Subscribe([&](std::shared_ptr<ShootingPlayer> p) { changes.push_back(p); });
+    room->turnNumber = 1;
+    gc->ChangeBattlePlayer();
+    EXPECT_TRUE(GameController::isfirsttime);
+    EXPECT_TRUE(changes.empty());
+    Frame(8);  // 0.25 s
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], GameController::oPlayer);
+    EXPECT_EQ(shooter()->aiAims, 1);
 }
 
 TEST_F(OnlineBattle, TheOtherDevicesFirstTurnWaitsForTheSceneToSettle) {

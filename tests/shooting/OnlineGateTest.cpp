@@ -101,5 +101,34 @@ TEST_F(OnlineGate, ThePlayersReleaseSendsFireToTheOtherSide) {
     EXPECT_EQ(room->moves.front(), std::make_pair(std::string("FIRE"), false));
 }
 
+TEST_F(OnlineGate, ARelayedStatusReachesOnlyTheShooterOfAMatchInPlay) {
+    const struct Case {
+        const char* why;
+        const char* status;
+        bool endMatch, dropController;
+        PlayerStatus expected;
+    } cases[] = {
+        {"in play: the opponent fired", "FIRE", false, false, PlayerStatus::Fire},
+        {"in play: the opponent's shot is over", "LOADBULLET", false, false, PlayerStatus::LoadBullet},
+        {"the match has ended", "FIRE", true, false, PlayerStatus::Wait},
+        {"the match has ended", "LOADBULLET", true, false, PlayerStatus::Wait},
+        {"no match any more", "FIRE", false, true, PlayerStatus::Wait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.why << ": " << c.status);
+        Restart();
+        ShootingPlayerController* shooter = StartOnline();
+        ASSERT_NE(shooter, nullptr);
+        ASSERT_EQ(shooter->status(), PlayerStatus::Wait);
+        if (c.endMatch) controller->SetStatus(GameController::GameStatus::LevelComplete);
+        if (c.dropController) {
+            engine().world().Destroy(controller->gameObject());
+            Frame();
+        }
+        shooter->SetOnlineStatus(c.status);
+        EXPECT_EQ(shooter->status(), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vantor::test
