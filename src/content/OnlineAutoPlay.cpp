@@ -26,6 +26,8 @@
 #include "screens/UI_Game_BattleCompleteUI.h"
 #include "screens/UI_LevelCompleteUI.h"
 #include "screens/widgets/GUI_Button.h"
+#include "shooting/ShootingBullet.h"
+#include "shooting/ShootingGun.h"
 #include "shooting/ShootingPlayerController.h"
 #include "targets/ShootingTarget.h"
 
@@ -61,6 +63,10 @@ void WatchForStop() {
 bool StopAsked() { return gStop || gTerm != 0; }
 
 void PrintLine(const std::string& line) {
+    if (Pending() && Pending()->print) {
+        Pending()->print(line);
+        return;
+    }
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
@@ -91,10 +97,8 @@ public:
     static constexpr float kResultLook = 1.0f;
     static constexpr float kAccountWait = 30;
 
-    void Awake() override {
-        std::random_device device;
-        rng_.seed(device());
-    }
+    // Its own draws, so the game's replayable sequence is left as it would be.
+    void Awake() override { rng_.seed(static_cast<std::uint32_t>(engine().seed())); }
 
     void Update() override {
         if (StopAsked()) {
@@ -368,8 +372,19 @@ private:
         Camera* cam = shooter.mainCamera();
         if (!cam || !target_) return;
         const Vector3 goal = target_->transform()->position();
+        // The shot's line is the view bent by the wind; the computer knows the wind and
+        // aims off by it.
+        Vector3 drift{0, 0, 0};
+        if (Handle<GameController> gc = GameController::instance(); gc && gc->gameWind() && !shooter.useClearWind()) {
+            const ShootingGun* gun = shooter.gunController();
+            const ShootingBullet* bullet = gun && gun->bullet ? gun->bullet->GetComponent<ShootingBullet>() : nullptr;
+            const float k = 1 - (bullet ? bullet->windResistance.value : 0) / 100;
+            drift = gc->gameWind()->direction * gc->gameWind()->intensity * k;
+        }
         for (int i = 0; i < 4; ++i) {
-            const Vector3 want = goal - cam->transform()->position();
+            const Vector3 line = goal - cam->transform()->position();
+            if (glm::length(line) < 1e-3f) return;
+            const Vector3 want = glm::normalize(line) * ShootingPlayerController::kAimVectorLength - drift;
             const Vector3 have = cam->transform()->forward();
             if (glm::length(want) < 1e-3f) return;
             shooter.rotateViewX = std::clamp(shooter.rotateViewX + YawOf(want) - YawOf(have),
@@ -405,7 +420,7 @@ void OnlineAutoPlay::Begin(Engine& engine) {
     if (!Pending()) return;
     PlayerDataManager& profile = PlayerDataManager::inter();
     if (profile.gold() < Pending()->startCoins) profile.gold(Pending()->startCoins);
-    WatchForStop();
+    if (Pending()->watchForStop) WatchForStop();
     GameObject* go = engine.world().CreateGameObject("OnlineAutoPlayer");
     engine.world().DontDestroyOnLoad(go);
     go->AddComponent<OnlineAutoPlayer>();

@@ -10,6 +10,7 @@
 // does not finish in time is reported as a line with "error" and the next search begins.
 // Thread: main thread only (the stop watch on standard input is its own thread that only
 // sets a flag).
+#include <functional>
 #include <string>
 
 namespace vantor {
@@ -25,6 +26,10 @@ inline constexpr float kBattleLimitSeconds = 900;
 
 struct Options {
     int startCoins = 0;  // raise the profile's coins to this at boot if lower
+    // Stop when standard input closes or on SIGTERM (off for a game run inside a test).
+    bool watchForStop = true;
+    // Where the lines go; standard output when empty.
+    std::function<void(const std::string&)> print;
 };
 
 // Asks for the online child mode; the boot then goes to the menu as usual.
