@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "ads/UI_AdvertOverlay.h"
@@ -61,6 +62,26 @@ void WatchForStop() {
 }
 
 bool StopAsked() { return gStop || gTerm != 0; }
+
+// A crash still tells the parent in a line of its own. Only write(2) here; then the handler
+// that was there before (the default, or a sanitizer's) takes the signal as it would have.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+struct sigaction gBeforeCrash[std::size(kCrashSignals)];
+
+extern "C" void OnCrash(int signal) {
+    static constexpr char kLine[] = "{\"error\":\"the game crashed\"}\n";
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kLine, sizeof kLine - 1);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i)
+        if (kCrashSignals[i] == signal) sigaction(signal, &gBeforeCrash[i], nullptr);
+    raise(signal);
+}
+
+void ReportCrashes() {
+    struct sigaction action {};
+    action.sa_handler = OnCrash;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) sigaction(kCrashSignals[i], &action, &gBeforeCrash[i]);
+}
 
 void PrintLine(const std::string& line) {
     if (Pending() && Pending()->print) {
@@ -420,7 +441,10 @@ void OnlineAutoPlay::Begin(Engine& engine) {
     if (!Pending()) return;
     PlayerDataManager& profile = PlayerDataManager::inter();
     if (profile.gold() < Pending()->startCoins) profile.gold(Pending()->startCoins);
-    if (Pending()->watchForStop) WatchForStop();
+    if (Pending()->watchForStop) {
+        WatchForStop();
+        ReportCrashes();
+    }
     GameObject* go = engine.world().CreateGameObject("OnlineAutoPlayer");
     engine.world().DontDestroyOnLoad(go);
     go->AddComponent<OnlineAutoPlayer>();

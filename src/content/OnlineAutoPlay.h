@@ -6,8 +6,9 @@
 // hold and release of a finger, and at the battle result prints one JSON line:
 //   {"room":…,"account":…,"botFallback":…,"myScore":…,"opponentScore":…,"winner":…,"opponentAccount":…}
 // Then it taps the result's main-menu button and searches again, until its standard input
-// closes or it is sent SIGTERM; it then quits through the game's own loop. A battle that
-// does not finish in time is reported as a line with "error" and the next search begins.
+// closes or it is sent SIGTERM; it then quits through the game's own loop. A search or a
+// battle that does not finish in time is reported as a line with "error" and the next search
+// begins; a crash writes {"error":"the game crashed"} before the process dies of it.
 // Thread: main thread only (the stop watch on standard input is its own thread that only
 // sets a flag).
 #include <functional>
