@@ -364,12 +364,23 @@ private:
         waitSince_ = -1;
     }
 
-    // The computer's choice: a standing bottle, else the ring target nearest the view's middle.
+    // The computer's choice: the bottle the shooter picked for this shot, with its chance of a
+    // deliberate miss (by the player's rank); without bottles, the ring target nearest the
+    // view's middle.
     GameObject* ChooseTarget(ShootingPlayerController& shooter) {
-        std::vector<GameObject*> bottles = engine().world().FindGameObjectsWithTag("bottle");
-        if (!bottles.empty()) {
-            std::uniform_int_distribution<std::size_t> pick(0, bottles.size() - 1);
-            return bottles[pick(rng_)];
+        miss_ = false;
+        missOffset_ = {0, 0, 0};
+        const auto standing = [&] { return shooter.temp && shooter.temp->activeInHierarchy() && shooter.temp->CompareTag("bottle"); };
+        if (!standing() && !engine().world().FindGameObjectsWithTag("bottle").empty()) shooter.FindBottle();
+        if (standing()) {
+            miss_ = shooter.missshot;
+            // A miss without wind to carry it off is aimed beside and below the bottle.
+            std::uniform_real_distribution<float> side(-1, 1), down(-1, 0), spread(0.3f, 0.8f);
+            float x = 0;
+            while (x == 0) x = side(rng_);
+            const float y = down(rng_);
+            missOffset_ = glm::normalize(Vector3(x, y, 0)) * spread(rng_);
+            return shooter.temp.get();
         }
         Camera* view = shooter.mainCamera();
         if (!view) return nullptr;
@@ -392,11 +403,14 @@ private:
     void AimAt(ShootingPlayerController& shooter) {
         Camera* cam = shooter.mainCamera();
         if (!cam || !target_) return;
-        const Vector3 goal = target_->transform()->position();
-        // The shot's line is the view bent by the wind; the computer knows the wind and
-        // aims off by it.
+        Vector3 goal = target_->transform()->position();
+        // The shot's line is the view bent by the wind; the computer knows the wind and aims
+        // off by it, unless it means to miss.
         Vector3 drift{0, 0, 0};
-        if (Handle<GameController> gc = GameController::instance(); gc && gc->gameWind() && !shooter.useClearWind()) {
+        Handle<GameController> gc = GameController::instance();
+        const bool windy = gc && gc->gameWind() && !shooter.useClearWind();
+        if (miss_ && !windy) goal += missOffset_;
+        if (windy && !miss_) {
             const ShootingGun* gun = shooter.gunController();
             const ShootingBullet* bullet = gun && gun->bullet ? gun->bullet->GetComponent<ShootingBullet>() : nullptr;
             const float k = 1 - (bullet ? bullet->windResistance.value : 0) / 100;
@@ -426,6 +440,8 @@ private:
     float pressedAt_ = 0;
     float waitSince_ = -1;
     Handle<GameObject> target_;
+    bool miss_ = false;
+    Vector3 missOffset_{0, 0, 0};
     std::mt19937 rng_;
 };
 
