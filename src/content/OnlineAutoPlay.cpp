@@ -117,6 +117,7 @@ public:
     static constexpr float kMenuSettle = 1.0f;
     static constexpr float kResultLook = 1.0f;
     static constexpr float kAccountWait = 30;
+    static constexpr int kRefusalsReported = 5;
 
     // Its own draws, so the game's replayable sequence is left as it would be.
     void Awake() override { rng_.seed(static_cast<std::uint32_t>(engine().seed())); }
@@ -207,8 +208,10 @@ private:
         }
         if (now - since_ < kMenuSettle) return;
         if (DismissPanels()) return;
-        // The account is what a seat is known by; without a backend it never comes.
-        if (Account().empty() && now - since_ < kAccountWait) return;
+        // The account is what a seat is known by; it comes soon after the first start, or
+        // never without a backend, so it is waited for once.
+        if (firstMenuAt_ < 0) firstMenuAt_ = now;
+        if (Account().empty() && now - firstMenuAt_ < kAccountWait) return;
         if (now - lastTap_ < 0.5f) return;
         if (GameObject* online = engine().world().Find("BattleLobby/OnlineButton"); Shown(online)) {
             Tap(online);
@@ -225,6 +228,7 @@ private:
 
     void WhileSearching(const std::string& scene, float now) {
         if (Handle<GameController> gc = GameController::instance()) {
+            refusals_ = 0;
             match_ = OnlineAutoPlay::Seat{};
             match_.account = Account();
             match_.botFallback = GameController::IsonlinebotBattle || gc->gameMode() != ShootingGameMode::OnlineBattle;
@@ -237,6 +241,10 @@ private:
         // The search was refused (no coins, no connection): the error panel says so.
         if (scene == "Level" && Shown(engine().world().Find("NoInternetPanel"))) {
             spdlog::warn("online autoplay: the search did not start; trying again");
+            // Said once per run of refusals, so a client that can never search is seen.
+            if (++refusals_ == kRefusalsReported)
+                PrintLine(OnlineAutoPlay::ErrorLine(Account(), "the online search was refused " +
+                                                                   std::to_string(kRefusalsReported) + " times in a row"));
             Enter(Phase::Menu, now);
             return;
         }
@@ -435,6 +443,8 @@ private:
     float lastTap_ = -100;
     std::optional<Vector2> tapUp_;
     bool quitting_ = false;
+    int refusals_ = 0;
+    float firstMenuAt_ = -1;
     OnlineAutoPlay::Seat match_;
     bool pressed_ = false;
     float pressedAt_ = 0;

@@ -21,10 +21,10 @@ namespace {
 // unless told it is in one.
 class FakeLobby final : public Component, public OnlineLobby {
 public:
-    bool connected = false, room = false;
+    bool reachable = true, connected = false, room = false;
     int searches = 0, leaves = 0;
     void Awake() override { OnlineLobby::Register(this, this); }
-    bool internetReachable() const override { return true; }
+    bool internetReachable() const override { return reachable; }
     bool isConnected() const override { return connected; }
     bool inRoom() const override { return room; }
     void SetMatchUI(Component*, MatchingScreen*) override {}
@@ -106,6 +106,20 @@ TEST_F(OnlineAutoPlayTest, ASearchThatNeverBecomesABattleIsReportedAndTheNextOne
     EXPECT_GE(lobby->leaves, 1) << "the room is left before the menu reloads";
     ASSERT_TRUE(FramesUntil([&] { return lobby->searches == 2; }, 60)) << "scene " << scene();
     EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(OnlineAutoPlayTest, ASearchTheLobbyRefusesIsTriedAgainReportedOnceAndResumedWhenItCan) {
+    StartGame();
+    lobby->reachable = false;  // "No Internet Connection Found"
+    ASSERT_TRUE(FramesUntil([&] { return !lines.empty(); }, 120)) << "scene " << scene();
+    const nlohmann::json line = nlohmann::json::parse(lines[0], nullptr, false);
+    ASSERT_TRUE(line.is_object()) << lines[0];
+    EXPECT_TRUE(line.contains("error")) << lines[0];
+    Frames(30 * 30);
+    EXPECT_EQ(lines.size(), 1u) << "the refusals are reported once, not on every try";
+    EXPECT_EQ(lobby->searches, 0);
+    lobby->reachable = true;
+    ASSERT_TRUE(FramesUntil([&] { return lobby->searches == 1; }, 30)) << "the next try searches";
 }
 
 }  // namespace
