@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -131,6 +134,73 @@ int SeatLinesLogged(const fs::path& log) {
         if (line.find("\"myScore\"") != std::string::npos) ++seats;
     return seats;
 }
+
+// The bot's handling of its clients, with a stand-in for the game: a shell script that prints
+// what a client would (it tells its seat from the data folder it is given) and then waits for
+// its standard input to close, or dies.
+struct ClientCase {
+    const char* name;
+    std::string script;  // the body of the stand-in
+    int battles, concurrency;
+    const char* expected;  // the summary line
+    int exitCode;
+};
+
+class BotClients : public ::testing::TestWithParam<ClientCase> {};
+
+void PrintTo(const ClientCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(BotClients, SummariseWhatTheirClientsPrintAndTidyUp) {
+    TempDir dir;
+    const fs::path game = dir / "game.sh";
+    std::ofstream(game) << "#!/bin/sh\n" << GetParam().script << "\n";
+    fs::permissions(game, fs::perms::owner_all);
+    fs::create_directories(dir / "tmp");
+    // The clients' folders go under TMPDIR; they must be gone afterwards.
+    const char* before = getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    auto bot = std::make_unique<Program>(
+        std::vector<std::string>{VANTOR_BOT_EXECUTABLE, "--backend", "http://127.0.0.1:1", "--realtime", "ws://127.0.0.1:1",
+                                 "--battles", std::to_string(GetParam().battles), "--concurrency",
+                                 std::to_string(GetParam().concurrency), "--timeout", "5", "--grace", "1", "--game", game.string()},
+        dir / "bot.log");
+    if (before) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    const std::optional<std::string> line = bot->NextLine(std::chrono::seconds(40));
+    const int status = bot->Wait(std::chrono::seconds(20));
+    ASSERT_TRUE(line) << Tail(dir / "bot.log", 30);
+    EXPECT_EQ(nlohmann::json::parse(*line), nlohmann::json::parse(GetParam().expected)) << Tail(dir / "bot.log", 30);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the clients' folders are left behind";
+}
+
+constexpr const char* kSeatA =
+    R"(echo '{"room":"R7","account":"a","botFallback":false,"myScore":20,"opponentScore":15,"winner":"me","opponentAccount":"b"}')";
+constexpr const char* kSeatB =
+    R"(echo '{"room":"R7","account":"b","botFallback":false,"myScore":15,"opponentScore":20,"winner":"opponent","opponentAccount":"a"}')";
+
+const ClientCase kClientCases[] = {
+    {"BotFallbacksUntilEnoughThenEveryoneLeaves",
+     R"(echo '{"room":"","account":"a","botFallback":true,"myScore":5,"opponentScore":5,"winner":"draw","opponentAccount":null}'
+cat > /dev/null)",
+     2, 2, R"({"battles":2,"online":0,"botFallbacks":2,"draws":2,"disagreements":0,"errors":0})", 0},
+    {"TwoSeatsOfOneRoomFromTwoClientsAreOneOnlineMatch",
+     std::string("case \"$*\" in *client-0*) ") + kSeatA + ";; *) " + kSeatB + ";; esac\ncat > /dev/null",
+     1, 2, R"({"battles":1,"online":1,"botFallbacks":0,"draws":0,"disagreements":0,"errors":0})", 0},
+    {"ClientsThatDieAreErrors", "exit 3", 1, 2,
+     R"({"battles":0,"online":0,"botFallbacks":0,"draws":0,"disagreements":0,"errors":2})", 1},
+    {"AnErrorLineAndTheTimeLimitAreErrors", R"(echo '{"error":"the game crashed"}'
+cat > /dev/null)",
+     1, 1, R"({"battles":0,"online":0,"botFallbacks":0,"draws":0,"disagreements":0,"errors":2})", 1},
+    {"AnOnlineSeatWhoseOtherHalfNeverComesIsAnError",
+     std::string("case \"$*\" in *client-0*) ") + kSeatA + ";; esac\ncat > /dev/null", 1, 2,
+     R"({"battles":0,"online":0,"botFallbacks":0,"draws":0,"disagreements":0,"errors":2})", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(StandIns, BotClients, ::testing::ValuesIn(kClientCases),
+                         [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
 
 class BotRun : public ::testing::Test {
 protected:
