@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/GameContent.h"
+#include "content/OnlineAutoPlay.h"
 #include "match/GameController.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
@@ -148,7 +149,12 @@ private:
 
 }  // namespace
 
-std::optional<std::string> AutoPlay::Request(std::string_view levelName, Style style) {
+std::optional<std::string> AutoPlay::Request(std::string_view levelName, Style style, int startCoins) {
+    if (levelName == "online") {
+        if (style != Style::Computer) return "--autoplay online plays with the computer's aim only";
+        OnlineAutoPlay::Request({.startCoins = startCoins});
+        return std::nullopt;
+    }
     const std::size_t colon = levelName.find(':');
     const auto group = colon == std::string_view::npos ? std::nullopt : ParseIndex(levelName.substr(0, colon));
     const auto index = colon == std::string_view::npos ? std::nullopt : ParseIndex(levelName.substr(colon + 1));
@@ -164,7 +170,10 @@ std::optional<std::string> AutoPlay::Request(std::string_view levelName, Style s
 
 bool AutoPlay::requested() { return Pending().has_value(); }
 
-void AutoPlay::Cancel() { Pending().reset(); }
+void AutoPlay::Cancel() {
+    Pending().reset();
+    OnlineAutoPlay::Cancel();
+}
 
 void AutoPlay::Begin(Engine& engine) {
     if (!Pending()) return;

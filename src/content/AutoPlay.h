@@ -20,8 +20,9 @@ namespace AutoPlay {
 enum class Style { Computer, Player };
 
 // Chooses the level ("0:0" = first level of the first chapter) from the loaded game data;
-// the reason when there is no such level.
-std::optional<std::string> Request(std::string_view levelName, Style style = Style::Computer);
+// the reason when there is no such level. "online" asks for online battles instead, one
+// after another (OnlineAutoPlay), with the profile's coins raised to `startCoins` if lower.
+std::optional<std::string> Request(std::string_view levelName, Style style = Style::Computer, int startCoins = 0);
 bool requested();
 // Forgets a request (tests).
 void Cancel();

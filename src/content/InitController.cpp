@@ -8,6 +8,7 @@
 #include "ads/AdsController.h"
 #include "content/AutoPlay.h"
 #include "content/GameContent.h"
+#include "content/OnlineAutoPlay.h"
 #include "framework/Zarn_AudioManager.h"
 #include "platform/core/Engine.h"
 #include "profile/PlayerDataManager.h"
@@ -40,6 +41,8 @@ void InitController::Start() {
     Zarn_AudioManager::inter();
     AdsController::Create();
     LeaderboardService::Create();
+    // The online player goes to the menu like a person; a single-player level starts at once.
+    OnlineAutoPlay::Begin(engine());
     if (AutoPlay::requested()) {
         AutoPlay::Begin(engine());
         return;

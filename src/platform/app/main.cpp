@@ -84,10 +84,14 @@ int main(int argc, char** argv) {
     cli.add_option("--quit-on-scene", quitOnScene, "exit one frame after this scene has become active (start-up timing)");
     std::string autoplay;
     cli.add_option("--autoplay", autoplay,
-                   "let the computer play single-player level GROUP:LEVEL (e.g. 0:0), print the outcome as JSON and exit");
+                   "let the computer play single-player level GROUP:LEVEL (e.g. 0:0), print the outcome as JSON and exit; "
+                   "\"online\": play online battles one after another, a JSON line each, until standard input closes");
     bool autoplayAsPlayer = false;
     cli.add_flag("--autoplay-as-player", autoplayAsPlayer,
                  "with --autoplay: press, hold the scope up and release like a player instead of the computer's aim");
+    int startCoins = 0;
+    cli.add_option("--start-coins", startCoins, "with --autoplay online: raise the profile's coins to this at start if lower")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--width", windowOptions.width, "window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", windowOptions.height, "window height in pixels")->check(CLI::PositiveNumber);
     cli.add_flag("--gles", windowOptions.gles, "draw with OpenGL ES 3.0, as on a phone");
@@ -105,7 +109,10 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--backend", backendUrl,
                    "address of the backend server (e.g. https://backend.example:8080); default: the one built into the game");
+    std::optional<std::string> realtimeUrl;
+    cli.add_option("--realtime", realtimeUrl, "address of the room server (e.g. ws://127.0.0.1:9000)");
     CLI11_PARSE(cli, argc, argv);
+    if (realtimeUrl) spdlog::info("room server: {}", *realtimeUrl);
     if (headless && (!screenshot.empty() || benchFrames > 0)) {
         std::fprintf(stderr, "vantor: --screenshot and --bench-frames need the window\n");
         return 2;
@@ -174,7 +181,7 @@ int main(int argc, char** argv) {
     mark("content");
     if (!autoplay.empty()) {
         const auto style = autoplayAsPlayer ? vantor::AutoPlay::Style::Player : vantor::AutoPlay::Style::Computer;
-        if (auto problem = vantor::AutoPlay::Request(autoplay, style)) {
+        if (auto problem = vantor::AutoPlay::Request(autoplay, style, startCoins)) {
             std::fprintf(stderr, "vantor: %s\n", problem->c_str());
             return 2;
         }

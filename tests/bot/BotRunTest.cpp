@@ -1,0 +1,294 @@
+// vantor-bot end to end: the real backend and room server on loopback ports, sharing one
+// token secret, and the bot's game clients playing their battles through them.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace vantor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program as a child process: its standard output is read line by line, its log goes to a file.
+class Program {
+public:
+    Program(std::vector<std::string> args, const fs::path& log) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe2");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string logPath = log.string();
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            const int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) dup2(fd, STDERR_FILENO);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        out_ = out[0];
+    }
+    ~Program() {
+        if (!reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(out_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The next line of standard output within the time given; nullopt at its end or on time-out.
+    std::optional<std::string> NextLine(std::chrono::seconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (buffered_.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return std::nullopt;
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+            char chunk[1024];
+            const ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0) return std::nullopt;
+            buffered_.append(chunk, static_cast<std::size_t>(n));
+        }
+        const std::size_t end = buffered_.find('\n');
+        std::string line = buffered_.substr(0, end);
+        buffered_.erase(0, end + 1);
+        return line;
+    }
+    // The port of the "listening on 127.0.0.1:PORT" line a server prints first; 0 if it did not.
+    int Port() {
+        const std::optional<std::string> line = NextLine(std::chrono::seconds(20));
+        const std::string prefix = "listening on 127.0.0.1:";
+        if (!line || line->rfind(prefix, 0) != 0) return 0;
+        return std::stoi(line->substr(prefix.size()));
+    }
+    // The exit status (waitpid's), or -1 when it did not end in time.
+    int Wait(std::chrono::seconds within) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool reaped_ = false;
+    std::string buffered_;
+};
+
+// The room server's resident memory in kB, from /proc/PID/status.
+long ResidentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+std::string Tail(const fs::path& file, std::size_t lines) {
+    std::ifstream in(file);
+    std::vector<std::string> kept;
+    for (std::string line; std::getline(in, line);) {
+        kept.push_back(line);
+        if (kept.size() > lines) kept.erase(kept.begin());
+    }
+    std::ostringstream text;
+    for (const std::string& l : kept) text << l << "\n";
+    return text.str();
+}
+
+// The seat lines the bot has passed on to its log so far.
+int SeatLinesLogged(const fs::path& log) {
+    std::ifstream in(log);
+    int seats = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"myScore\"") != std::string::npos) ++seats;
+    return seats;
+}
+
+// The bot's handling of its clients, with a stand-in for the game: a shell script that prints
+// what a client would (it tells its seat from the data folder it is given) and then waits for
+// its standard input to close, or dies.
+struct ClientCase {
+    const char* name;
+    std::string script;  // the body of the stand-in
+    int battles, concurrency;
+    const char* expected;  // the summary line
+    int exitCode;
+};
+
+class BotClients : public ::testing::TestWithParam<ClientCase> {};
+
+void PrintTo(const ClientCase& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(BotClients, SummariseWhatTheirClientsPrintAndTidyUp) {
+    TempDir dir;
+    const fs::path game = dir / "game.sh";
+    std::ofstream(game) << "#!/bin/sh\n" << GetParam().script << "\n";
+    fs::permissions(game, fs::perms::owner_all);
+    fs::create_directories(dir / "tmp");
+    // The clients' folders go under TMPDIR; they must be gone afterwards.
+    const char* before = getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    auto bot = std::make_unique<Program>(
+        std::vector<std::string>{VANTOR_BOT_EXECUTABLE, "--backend", "http://127.0.0.1:1", "--realtime", "ws://127.0.0.1:1",
+                                 "--battles", std::to_string(GetParam().battles), "--concurrency",
+                                 std::to_string(GetParam().concurrency), "--timeout", "5", "--grace", "1", "--game", game.string()},
+        dir / "bot.log");
+    if (before) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+    const std::optional<std::string> line = bot->NextLine(std::chrono::seconds(40));
+    const int status = bot->Wait(std::chrono::seconds(20));
+    ASSERT_TRUE(line) << Tail(dir / "bot.log", 30);
+    EXPECT_EQ(nlohmann::json::parse(*line), nlohmann::json::parse(GetParam().expected)) << Tail(dir / "bot.log", 30);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the clients' folders are left behind";
+}
+
+constexpr const char* kSeatA =
+    R"(echo '{"room":"R7","account":"a","botFallback":false,"myScore":20,"opponentScore":15,"winner":"me","opponentAccount":"b"}')";
+constexpr const char* kSeatB =
+    R"(echo '{"room":"R7","account":"b","botFallback":false,"myScore":15,"opponentScore":20,"winner":"opponent","opponentAccount":"a"}')";
+
+const ClientCase kClientCases[] = {
+    {"BotFallbacksUntilEnoughThenEveryoneLeaves",
+     R"(echo '{"room":"","account":"a","botFallback":true,"myScore":5,"opponentScore":5,"winner":"draw","opponentAccount":null}'
+cat > /dev/null)",
+     2, 2, R"({"battles":2,"online":0,"botFallbacks":2,"draws":2,"disagreements":0,"errors":0})", 0},
+    {"TwoSeatsOfOneRoomFromTwoClientsAreOneOnlineMatch",
+     std::string("case \"$*\" in *client-0*) ") + kSeatA + ";; *) " + kSeatB + ";; esac\ncat > /dev/null",
+     1, 2, R"({"battles":1,"online":1,"botFallbacks":0,"draws":0,"disagreements":0,"errors":0})", 0},
+    {"ClientsThatDieAreErrors", "exit 3", 1, 2,
+     R"({"battles":0,"online":0,"botFallbacks":0,"draws":0,"disagreements":0,"errors":2})", 1},
+    {"AnErrorLineAndTheTimeLimitAreErrors", R"(echo '{"error":"the game crashed"}'
+cat > /dev/null)",
+     1, 1, R"({"battles":0,"online":0,"botFallbacks":0,"draws":0,"disagreements":0,"errors":2})", 1},
+    {"AnOnlineSeatWhoseOtherHalfNeverComesIsAnError",
+     std::string("case \"$*\" in *client-0*) ") + kSeatA + ";; esac\ncat > /dev/null", 1, 2,
+     R"({"battles":0,"online":0,"botFallbacks":0,"draws":0,"disagreements":0,"errors":2})", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(StandIns, BotClients, ::testing::ValuesIn(kClientCases),
+                         [](const ::testing::TestParamInfo<ClientCase>& info) { return std::string(info.param.name); });
+
+class BotRun : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::unique_ptr<Program> backend, realtime;
+    int backendPort = 0, realtimePort = 0;
+
+    void SetUp() override {
+        const fs::path secret = dir / "secret";
+        std::ofstream(secret) << "a-shared-test-secret-for-tokens-0123456789" << "\n";
+        fs::create_directories(dir / "backend");
+        backend = std::make_unique<Program>(
+            std::vector<std::string>{VANTOR_BACKEND_EXECUTABLE, "--listen", "127.0.0.1:0", "--data-dir", (dir / "backend").string(),
+                                     "--token-secret-file", secret.string(), "--threads", "2", "--new-accounts-per-minute", "0"},
+            dir / "backend.log");
+        realtime = std::make_unique<Program>(
+            std::vector<std::string>{VANTOR_REALTIME_EXECUTABLE, "--listen", "127.0.0.1:0", "--token-secret-file",
+                                     secret.string(), "--assets", VANTOR_ASSETS_DIR},
+            dir / "realtime.log");
+        backendPort = backend->Port();
+        realtimePort = realtime->Port();
+        ASSERT_NE(backendPort, 0) << Tail(dir / "backend.log", 20);
+        ASSERT_NE(realtimePort, 0) << Tail(dir / "realtime.log", 20);
+    }
+
+    struct Outcome {
+        nlohmann::json summary;
+        int status = -1;
+        std::string log;
+    };
+    // Runs the bot to its end; `whileRunning` is called about once a second meanwhile.
+    Outcome RunBot(int battles, int concurrency, std::chrono::seconds limit, const std::function<void()>& whileRunning = {}) {
+        Program bot({VANTOR_BOT_EXECUTABLE, "--backend", "http://127.0.0.1:" + std::to_string(backendPort), "--realtime",
+                     "ws://127.0.0.1:" + std::to_string(realtimePort), "--battles", std::to_string(battles), "--concurrency",
+                     std::to_string(concurrency), "--timeout", std::to_string(limit.count()), "--game", VANTOR_GAME_EXECUTABLE},
+                    dir / "bot.log");
+        Outcome outcome;
+        std::optional<std::string> line;
+        const auto deadline = std::chrono::steady_clock::now() + limit + std::chrono::seconds(60);
+        while (!line && std::chrono::steady_clock::now() < deadline) {
+            line = bot.NextLine(std::chrono::seconds(1));
+            if (whileRunning) whileRunning();
+        }
+        outcome.status = bot.Wait(std::chrono::seconds(30));
+        outcome.log = Tail(dir / "bot.log", 60);
+        if (line) outcome.summary = nlohmann::json::parse(*line, nullptr, false);
+        return outcome;
+    }
+};
+
+// Two clients searching at once with nobody else about meet each other: every match is online.
+// Until the game's online search reaches the room server, both clients fall back to the bot
+// and this test fails on `online` (the bot fallbacks are counted, nothing else goes wrong).
+TEST_F(BotRun, TwoClientsPlayEachOtherThroughBothServers) {
+    const Outcome run = RunBot(2, 2, std::chrono::seconds(600));
+    ASSERT_TRUE(run.summary.is_object()) << run.log;
+    EXPECT_GE(run.summary.value("battles", 0), 2) << run.log;
+    EXPECT_EQ(run.summary.value("online", -1), run.summary.value("battles", 0)) << run.summary.dump() << "\n" << run.log;
+    EXPECT_EQ(run.summary.value("botFallbacks", -1), 0) << run.summary.dump();
+    EXPECT_EQ(run.summary.value("disagreements", -1), 0) << run.summary.dump() << "\n" << run.log;
+    EXPECT_EQ(run.summary.value("errors", -1), 0) << run.summary.dump() << "\n" << run.log;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+}
+
+// The soak: 40 matches with 20 clients, 10 battles at a time (labelled long; the sanitizer
+// pass skips it). The room server's memory must stay flat once its first battles have run:
+// after warm-up (pools, buffers, the level data) its resident set may grow by at most 16 MB
+// or a quarter, whichever is more, over the rest of the run.
+TEST_F(BotRun, BotSoakFortyMatchesTwentyClients) {
+    long firstRss = -1, lastRss = -1;
+    const Outcome run = RunBot(40, 20, std::chrono::seconds(3000), [&] {
+        const long rss = ResidentKilobytes(realtime->pid());
+        if (rss <= 0) return;
+        // The first sample once the first wave of ten battles has reported both seats.
+        if (firstRss < 0 && SeatLinesLogged(dir / "bot.log") >= 20) firstRss = rss;
+        lastRss = rss;
+    });
+    ASSERT_TRUE(run.summary.is_object()) << run.log;
+    EXPECT_GE(run.summary.value("battles", 0), 40) << run.log;
+    EXPECT_EQ(run.summary.value("online", -1), run.summary.value("battles", 0)) << run.summary.dump() << "\n" << run.log;
+    EXPECT_EQ(run.summary.value("disagreements", -1), 0) << run.summary.dump() << "\n" << run.log;
+    EXPECT_EQ(run.summary.value("errors", -1), 0) << run.summary.dump() << "\n" << run.log;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+    ASSERT_GT(firstRss, 0) << "the run ended before the first battles were over";
+    const long allowed = std::max(16L * 1024, firstRss / 4);
+    EXPECT_LE(lastRss - firstRss, allowed) << "room server resident set " << firstRss << " kB after the first matches, "
+                                           << lastRss << " kB at the end";
+}
+
+}  // namespace
+}  // namespace vantor::test
