@@ -19,7 +19,9 @@
 #include "content/StorageNotice.h"
 #include "content/TabBarSampleScene.h"
 #include "content/UiTestScene.h"
+#include "content/GameContent.h"
 #include "online/OnlineManager.h"
+#include "targets/GameLevelManager.h"
 #include "platform/core/Engine.h"
 
 namespace vantor {
@@ -30,7 +32,14 @@ void BuildBoot(Engine& engine, const Scene&) {
     StorageNotice::Create();
     engine.world().CreateGameObject("InitController")->AddComponent<InitController>();
     // The online manager lives from here to the end of the process.
-    if (!OnlineManager::instance) engine.world().CreateGameObject("OnlineManager")->AddComponent<OnlineManager>();
+    if (!OnlineManager::instance) {
+        auto* online = engine.world().CreateGameObject("OnlineManager")->AddComponent<OnlineManager>();
+        if (const GameContent* content = GameContent::current()) {
+            online->gameLevel = content->levels().onlineBattleLevels();
+            online->onlineLevelCount = content->onlineLevelCount();
+            if (const GameLevelManager* levels = content->levels().manager()) online->botNames = levels->aiNames;
+        }
+    }
 }
 
 // The engine's sample scenes; the back key returns to the menu.

@@ -45,6 +45,8 @@ public:
     Handle<GameObject> _fromparticle, _toparticle;
     std::shared_ptr<AudioClip> _coindrop;
     bool moneyCut = false;
+    // What this search's stake took from the purse, given back exactly once.
+    int stakeTaken = 0;
 
     void OnEnable() override;
     void Start() override;
@@ -56,6 +58,8 @@ public:
     void HideCoin();
     void SetOPlayerData(const ShootingPlayer& data) override;
     void Matched() override;
+    bool isMatched() const override { return ismatched; }
+    int takenStake() const override { return moneyCut ? stakeTaken : 0; }
     void RandomOplayer();
     void ShowAnim() override;
     void SetMatchTime(int seconds);
@@ -65,6 +69,8 @@ public:
     Image* OPlayerIcon() const;
 
     Routine CountTo(Handle<Text> txt, int target, int from, Handle<GameObject> particle);
+
+    void Refund() override;
 
 private:
     static GameObject* Group(const Handle<Text>& text);
