@@ -24,9 +24,10 @@ public:
     virtual int takenStake() const = 0;
     // Gives the stake back, if taken and not given back yet.
     virtual void Refund() = 0;
-    // "Loading Player...": the opponent is known and the match is about to load; the cancel
-    // button is gone from here on.
+    // "Loading Player...": the opponent is known and the match is about to load.
     virtual void Matched() = 0;
+    // The match scene has begun to load: the cancel button is gone for good.
+    virtual void LoadingStarted() = 0;
     virtual bool isMatched() const = 0;
     // The opponent left during set-up: the stake comes back and the screen closes.
     virtual void DisconnectHandler() = 0;

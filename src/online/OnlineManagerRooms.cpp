@@ -526,6 +526,7 @@ void OnlineManager::LoadGameScene() {
 Routine OnlineManager::loadAsync(std::string levelName, int search) {
     co_await WaitForSeconds{kLoadDelay};
     if (search != search_) co_return;
+    if (MatchingScreen* screen = matchUI()) screen->LoadingStarted();
     auto loading = engine().scenes().LoadSceneAsync(levelName);
     Zarn_AudioManager::inter()->StopMusice();
     while (loading && !loading->isDone()) co_await WaitForFrame{};

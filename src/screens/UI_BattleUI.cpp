@@ -291,6 +291,7 @@ void UI_BattleUI::SetStatus(BattleStatus setStatus) {
 
 Routine UI_BattleUI::loadAsync(std::string levelName) {
     co_await WaitForSeconds{kLoadDelaySeconds};
+    if (UI_Battle_MatchPlayerUI* screen = matchUI.get()) screen->LoadingStarted();
     auto loading = engine().scenes().LoadSceneAsync(levelName);
     while (loading && !loading->isDone()) {
         spdlog::debug("loading progress: {}", loading->progress());

@@ -38,6 +38,7 @@ void UI_Battle_MatchPlayerUI::OnEnable() {
     if (GUI_Button* cancel = cancelbtn.get()) cancel->gameObject()->SetActive(false);
     moneyCut = false;
     stakeTaken = 0;
+    loadingStarted_ = false;
     // A screen opened again after a disconnect searches afresh.
     if (Text* t = _matchingtxt.get()) t->text(kSearchingText);
     SetMatchTime(0);
@@ -88,8 +89,6 @@ void UI_Battle_MatchPlayerUI::SetOPlayerData(const ShootingPlayer& data) {
 void UI_Battle_MatchPlayerUI::Matched() {
     if (Text* t = _matchingtxt.get()) t->text(kLoadingText);
     ismatched = true;
-    // The load has begun: cancelling now would leave it running with the stake refunded.
-    if (GUI_Button* cancel = cancelbtn.get()) cancel->gameObject()->SetActive(false);
 }
 
 void UI_Battle_MatchPlayerUI::RandomOplayer() {
@@ -133,7 +132,14 @@ void UI_Battle_MatchPlayerUI::SetMatchTime(int seconds) {
     if (Text* t = matchTimeText.get()) t->text(Zarn_Tools::TimeString(seconds, 2));
 }
 
+void UI_Battle_MatchPlayerUI::LoadingStarted() {
+    // Cancelling now would leave the load running with the stake given back.
+    loadingStarted_ = true;
+    if (GUI_Button* cancel = cancelbtn.get()) cancel->gameObject()->SetActive(false);
+}
+
 void UI_Battle_MatchPlayerUI::GameCancel_OnClick(GameObject*) {
+    if (loadingStarted_) return;
     if (OnlineLobby* online = OnlineLobby::current()) online->LeaveRoom();
     Refund();
     engine().scenes().LoadScene(kMenuBuildIndex);

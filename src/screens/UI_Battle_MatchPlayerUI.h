@@ -59,6 +59,7 @@ public:
     void SetOPlayerData(const ShootingPlayer& data) override;
     void Matched() override;
     bool isMatched() const override { return ismatched; }
+    void LoadingStarted() override;
     int takenStake() const override { return moneyCut ? stakeTaken : 0; }
     void RandomOplayer();
     void ShowAnim() override;
@@ -73,6 +74,7 @@ public:
     void Refund() override;
 
 private:
+    bool loadingStarted_ = false;
     static GameObject* Group(const Handle<Text>& text);
 };
 
