@@ -232,11 +232,13 @@ TEST_F(OnlineBattleSetupTest, ASecondPlayerDuringTheWaitCancelsTheBot) {
     StartSearch();
     ASSERT_TRUE(Until([&] { return GameInRoom(); }));
     Frames(10 * 30);
+    EXPECT_TRUE(manager()->IsInvoking("StartGameWithBots")) << "the bot is waiting its turn";
     // A newcomer whose record cannot describe an opponent: the set-up stops there, and only
     // a bot timer left running could still start a match.
     SeatOther(json{{"PlayerName", "NoType"}}, "seat-without-type");
     ASSERT_TRUE(OtherJoinsRandom().ok());
     ASSERT_TRUE(Until([&] { return manager()->opponentsIDs == other.account; }));
+    EXPECT_FALSE(manager()->IsInvoking("StartGameWithBots")) << "the bot timer is cancelled";
     Frames(40 * 30);
     EXPECT_EQ(scene(), "Level");
     EXPECT_EQ(profile().gold(), 1200);
@@ -255,7 +257,9 @@ TEST_F(OnlineBattleSetupTest, StartSignalsRacingTheOpponentLoadOneMatchAndTakeOn
     Raise(static_cast<int>(NetEventCode::StartGame), nullptr);
     Raise(static_cast<int>(NetEventCode::BeginPrivateGame), nullptr);
     ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    const int loaded = engine->scenes().GetActiveScene().id;
     Frames(30 * 10);
+    EXPECT_EQ(engine->scenes().GetActiveScene().id, loaded) << "the match scene was loaded again";
     EXPECT_EQ(profile().gold(), 700);
     EXPECT_EQ(manager()->stakeHeld(), 0) << "the match has it now";
     EXPECT_EQ(GameController::oPlayer->accountid, other.account) << "the opponent, not a bot";
