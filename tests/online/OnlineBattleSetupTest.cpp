@@ -9,6 +9,7 @@
 #include "content/GameSession.h"
 #include "content/RealtimeConnection.h"
 #include "match/ShootingPlayer.h"
+#include "online/CountDownManager.h"
 #include "online/HttpBackendApi.h"
 #include "online/OnlineManager.h"
 #include "online/RealtimeClient.h"
@@ -188,6 +189,9 @@ TEST_F(OnlineBattleSetupTest, TwoSeatsMeetInTheRoomTheGameMadeAndTheGameLoadsIts
     ASSERT_NE(avatars, nullptr);
     EXPECT_EQ(GameController::oPlayer->playerIcon, avatars->Avatar(3)->icon);
     EXPECT_EQ(profile().gold(), 700) << "one stake";
+    Handle<CountDownManager> clock = CountDownManager::instance();
+    ASSERT_TRUE(clock);
+    EXPECT_TRUE(clock->stop) << "the room's turn manager keeps time here";
     EXPECT_EQ(manager()->roomName(), other.client->room()->name);
 }
 
@@ -224,6 +228,9 @@ TEST_F(OnlineBattleSetupTest, AloneForTwentySecondsTheGamePlaysABotWithoutTheRoo
     EXPECT_NE(std::find(names.begin(), names.end(), GameController::oPlayer->playerName), names.end());
     EXPECT_EQ(profile().gold(), 700);
     EXPECT_EQ(GameController::selectedLevel->gameMode(), ShootingGameMode::Battle) << "a lobby level, played without a room";
+    Handle<CountDownManager> clock = CountDownManager::instance();
+    ASSERT_TRUE(clock);
+    EXPECT_FALSE(clock->stop) << "a bot battle keeps its own turn clock";
     EXPECT_TRUE(Until([&] { return !gameSeat()->isConnected(); })) << "the connection closes for a bot match";
 }
 
