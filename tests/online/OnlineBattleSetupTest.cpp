@@ -41,6 +41,7 @@ struct Seat {
     std::vector<std::tuple<int, json, int>> events;
     std::vector<std::pair<int, bool>> left;
     std::vector<RealtimePlayer> entered;
+    std::vector<int> returned;
 };
 
 struct OnlineBattleSetupTest : GameSession {
@@ -123,6 +124,7 @@ struct OnlineBattleSetupTest : GameSession {
         l.onEvent = [this](std::uint8_t code, const json& content, int sender) { other.events.emplace_back(code, content, sender); };
         l.onPlayerLeft = [this](int actor, bool inactive) { other.left.emplace_back(actor, inactive); };
         l.onPlayerEntered = [this](const RealtimePlayer& p) { other.entered.push_back(p); };
+        l.onPlayerReturned = [this](int actor) { other.returned.push_back(actor); };
         other.client->SetListener(std::move(l));
         std::optional<RealtimeStatus> connected;
         other.client->Connect(roomsUrl, AppId(), OnlineManager::kRealtimeVersion, token.json().at("token").get<std::string>(),
@@ -316,6 +318,54 @@ TEST_F(OnlineBattleSetupTest, TheEmojiReachesTheOtherSeatAsANumberAndComesBackAs
     EXPECT_EQ(std::get<1>(heard[0]), "5");
     EXPECT_EQ(std::get<2>(heard[0]), other.client->localActor());
     match->onGameEvent.Unsubscribe(token);
+}
+
+TEST_F(OnlineBattleSetupTest, APictureHostThatNeverAnswersGivesTheDefaultAvatarAndTheMatchStillLoads) {
+    SilentServer silent;
+    int fetched = 0;
+    OnlineManager::imageDecoder = [&](const std::uint8_t*, std::size_t, std::string& why) -> std::shared_ptr<Texture> {
+        ++fetched;
+        why = "not expected";
+        return nullptr;
+    };
+    OnlineManager::httpFactory = [this] { return std::make_unique<CurlHttpClient>(engine->mainThreadQueue()); };
+    LaunchOnline();
+    StartSearch();
+    ASSERT_TRUE(Until([&] { return GameInRoom(); }));
+    SeatOther({{"PlayerName", "Pic"}, {"LoggedType", "Facebook"}, {"AvatarIndex", "fb"},
+               {"PlayerAvatarUrl", silent.Url() + "/a.png"}});
+    ASSERT_TRUE(OtherJoinsRandom().ok());
+    const float joined = engine->time().unscaledTime();
+    ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(30))) << "the set-up stalled";
+    const float took = engine->time().unscaledTime() - joined;
+    EXPECT_GE(took, OnlineManager::kAvatarTimeoutSeconds);
+    EXPECT_LE(took, OnlineManager::kAvatarTimeoutSeconds + 8);
+    EXPECT_EQ(fetched, 0);
+    EXPECT_EQ(GameController::oPlayer->playerName, "Pic");
+    EXPECT_EQ(GameController::oPlayer->playerIcon, AvatarManager::inter()->Avatar(0)->icon);
+    OnlineManager::imageDecoder = nullptr;
+    OnlineManager::httpFactory = nullptr;
+}
+
+TEST_F(OnlineBattleSetupTest, ALostConnectionInAMatchComesBackIntoTheSameSeat) {
+    LaunchOnline();
+    StartSearch();
+    ASSERT_TRUE(Until([&] { return GameInRoom(); }));
+    SeatOther(RivalData());
+    ASSERT_TRUE(OtherJoinsRandom().ok());
+    ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    const std::string room = gameSeat()->room()->name;
+    const int actor = gameSeat()->localActor();
+    gameSeat()->Disconnect();
+    ASSERT_TRUE(Until([&] { return !other.left.empty(); }));
+    EXPECT_TRUE(other.left.back().second) << "lost, not gone";
+    ASSERT_TRUE(Until([&] { return !other.returned.empty(); })) << "never came back";
+    EXPECT_EQ(other.returned.back(), actor);
+    ASSERT_TRUE(GameInRoom());
+    EXPECT_EQ(gameSeat()->room()->name, room);
+    EXPECT_EQ(gameSeat()->localActor(), actor);
+    EXPECT_TRUE(manager()->inRoom());
+    EXPECT_EQ(manager()->roomName(), room) << "the match keeps its room";
 }
 
 // Rooms the game must not play in: it leaves, and keeps its coins.
