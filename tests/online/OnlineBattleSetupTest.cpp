@@ -368,6 +368,29 @@ TEST_F(OnlineBattleSetupTest, ALostConnectionInAMatchComesBackIntoTheSameSeat) {
     EXPECT_EQ(manager()->roomName(), room) << "the match keeps its room";
 }
 
+TEST_F(OnlineBattleSetupTest, AnOpponentWhoQuitsTheMatchGivesTheServersVerdictForThisSeat) {
+    LaunchOnline();
+    StartSearch();
+    ASSERT_TRUE(Until([&] { return GameInRoom(); }));
+    SeatOther(RivalData());
+    ASSERT_TRUE(OtherJoinsRandom().ok());
+    ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    OnlineMatch* match = OnlineMatch::current();
+    ASSERT_NE(match, nullptr);
+    EXPECT_FALSE(match->serverVerdict().has_value());
+    // Both match scenes are up once both have said READY: from then on a departure is judged.
+    std::optional<RealtimeStatus> ready;
+    other.client->SendMove(0, "READY", false, [&](const RealtimeStatus& s) { ready = s; });
+    ASSERT_TRUE(Until([&] { return ready.has_value(); }));
+    ASSERT_TRUE(ready->ok()) << ready->code;
+    Raise(static_cast<int>(NetEventCode::Iquite), "");
+    ASSERT_TRUE(Until([&] { return match->opponentQuit(); })) << "the quit notice";
+    other.client->LeaveRoom([](const RealtimeStatus&) {});
+    ASSERT_TRUE(Until([&] { return match->serverVerdict().has_value(); })) << "no verdict";
+    EXPECT_EQ(match->serverVerdict()->mineScore, 5);
+    EXPECT_EQ(match->serverVerdict()->opponentScore, 0);
+}
+
 // Rooms the game must not play in: it leaves, and keeps its coins.
 TEST_F(OnlineBattleSetupTest, ARoomWithPropertiesThatAreNotABattleIsLeft) {
     struct Case {

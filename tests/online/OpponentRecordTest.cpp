@@ -78,7 +78,7 @@ TEST(OpponentDataTest, NamesLoseMarkupAndControlsAndKeepWholeCharacters) {
 TEST(OpponentDataTest, OnlyPlainWebAddressesAreFetched) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"https://pics.example/a.png", true},  {"http://10.0.0.2:8080/a.jpg", true},
-        {"ftp://pics.example/a.png", false},   {"file:///tmp/a.png", false},
+        {"ftp://pics.example/a.png", false},   {"file://pictures/a.png", false},
         {"javascript:alert(1)", false},        {"https://", false},
         {"https:///a.png", false},             {"https://pics.example/a b.png", false},
         {"HTTPS://PICS.EXAMPLE/A.PNG", false}, {"https://pics.example/" + std::string(3000, 'a'), false},
