@@ -1,6 +1,7 @@
 // The relay's checks on what the other device sends during a match, with the room service
 // played by a fake: the real server never relays a move of a stale turn or gives two seats
 // one account, so only a fake can hand the game those.
+#include <functional>
 #include <memory>
 
 #include "content/GameSession.h"
@@ -136,6 +137,36 @@ TEST_F(OnlineRelayTest, ReadinessComesFromTheOtherActorEvenUnderTheSameName) {
     EXPECT_FALSE(GameController::oPlayer->isready) << "this device's own READY";
     service.listener.onMove(0, 2, "READY", false);
     EXPECT_TRUE(GameController::oPlayer->isready);
+}
+
+TEST_F(OnlineRelayTest, TheMatchHearsOfItsOwnOpponentLeavingAndOfALostConnectionOnResume) {
+    EnterMatch();
+    Handle<GameController> gc = GameController::instance();
+    ASSERT_TRUE(gc);
+    struct Case {
+        const char* what;
+        std::function<void()> notice;
+        bool noticed;
+    };
+    OnlineManager* manager = OnlineManager::instance.get();
+    const std::vector<Case> cases = {
+        {"someone else's seat", [&] { service.listener.onPlayerLeft(9, false); }, false},
+        {"the opponent's connection lost", [&] { service.listener.onPlayerLeft(2, true); }, true},
+        {"the opponent gone for good", [&] { service.listener.onPlayerLeft(2, false); }, true},
+        {"back from the background, still connected", [&] { manager->OnApplicationPause(false); }, false},
+        {"back from the background without the service",
+         [&] {
+             service.Disconnect();
+             manager->OnApplicationPause(false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gc->isdiscconect = false;
+        c.notice();
+        EXPECT_EQ(gc->isdiscconect, c.noticed);
+    }
 }
 
 TEST_F(OnlineRelayTest, ALateMessageAfterTheMatchSceneIsGoneDoesNothing) {
