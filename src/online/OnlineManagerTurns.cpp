@@ -26,6 +26,13 @@ std::string Trimmed(std::string text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// The controller of an online battle in play; a bot battle or a level never hears the room.
+Handle<GameController> OnlineController() {
+    Handle<GameController> gc = GameController::instance();
+    if (gc && gc->gameMode() != ShootingGameMode::OnlineBattle) return {};
+    return gc;
+}
+
 }  // namespace
 
 void OnlineManager::ResetTutnManager() { turns_ = TurnState{}; }
@@ -72,7 +79,7 @@ void OnlineManager::OnTurnBegins(int turn, int duration) {
     turns_.beganTurn = turn;
     turns_.beganAt = engine().time().unscaledTimeAsDouble();
     turns_.duration = duration;
-    if (Handle<GameController> gc = GameController::instance()) gc->ChangeBattlePlayer();
+    if (Handle<GameController> gc = OnlineController()) gc->ChangeBattlePlayer();
 }
 
 void OnlineManager::OnMove(int turn, int actor, const std::string& move, bool finished) {
@@ -86,7 +93,7 @@ void OnlineManager::OnMove(int turn, int actor, const std::string& move, bool fi
     // Own moves come back from the server too; the actor number tells them, not the name.
     if (actor == myActor_) return;
     spdlog::info("Its Not me");
-    Handle<GameController> gc = GameController::instance();
+    Handle<GameController> gc = OnlineController();
     if (move.starts_with("+M")) {
         // A shot record belongs to the turn it was sent in; a stale or early one is not
         // this shot's and must not score.
@@ -121,7 +128,7 @@ void OnlineManager::OnTurnTimeEnds(int turn) {
     turns_.timedOutTurn = turn;
     isTimeout = true;
     spdlog::info("OnTurnTimeEnds: Calling OnTurnCompleted");
-    if (Handle<GameController> gc = GameController::instance()) gc->TimeOut();
+    if (Handle<GameController> gc = OnlineController()) gc->TimeOut();
 }
 
 Routine OnlineManager::StartNewTurn(int search) {
@@ -132,7 +139,7 @@ Routine OnlineManager::StartNewTurn(int search) {
 
 Routine OnlineManager::LoadBullet(int search) {
     co_await WaitForSeconds{kMoveDelay};
-    if (search != search_ || !GameController::instance()) co_return;
+    if (search != search_ || !OnlineController()) co_return;
     if (MatchShooter* shooter = MatchShooter::current()) shooter->SetOnlineStatus("LOADBULLET");
 }
 
