@@ -21,6 +21,7 @@
 #include "content/UiTestScene.h"
 #include "content/GameContent.h"
 #include "online/OnlineManager.h"
+#include "screens/AvatarManager.h"
 #include "targets/GameLevelManager.h"
 #include "platform/core/Engine.h"
 
@@ -39,6 +40,17 @@ void BuildBoot(Engine& engine, const Scene&) {
             online->onlineLevelCount = content->onlineLevelCount();
             if (const GameLevelManager* levels = content->levels().manager()) online->botNames = levels->aiNames;
         }
+        // The avatar manager comes with the boot's start; asked when a picture is wanted.
+        online->avatarCount = [] {
+            const AvatarManager* avatars = AvatarManager::inter();
+            return avatars ? static_cast<int>(avatars->AvatarList.size()) : 0;
+        };
+        online->avatarPicture = [](int index) -> std::optional<OnlineManager::AvatarPicture> {
+            const AvatarManager* avatars = AvatarManager::inter();
+            const AvatarData* avatar = avatars ? avatars->Avatar(index) : nullptr;
+            if (!avatar) return std::nullopt;
+            return OnlineManager::AvatarPicture{avatar->icon, avatar->value};
+        };
     }
 }
 

@@ -97,6 +97,14 @@ public:
     bool isalreadymember = false;
     bool isTimeout = false;
     float turnduration = 20;
+    // The avatar list's pictures, which the screens own: the count, and the picture of an
+    // index (avatar 0 outside the list). Set by the game; unset, the opponent has none.
+    struct AvatarPicture {
+        std::shared_ptr<Sprite> icon;
+        Color tint = Color::white();
+    };
+    std::function<int()> avatarCount;
+    std::function<std::optional<AvatarPicture>(int)> avatarPicture;
     // The bot names the stand-in draws from.
     std::vector<std::string> botNames;
 
@@ -208,6 +216,7 @@ private:
     bool AbandonRoom(const char* why);
     void RefundStake();
     MatchingScreen* matchUI() const;
+    void ShowAvatar(int index);
     int LevelCount() const;
     void GiveUpRejoin();
     int PlayersInRoom() const;

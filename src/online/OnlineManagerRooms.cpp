@@ -13,7 +13,6 @@
 #include "platform/services/HttpClient.h"
 #include "platform/services/ImageDownloader.h"
 #include "profile/PlayerDataManager.h"
-#include "screens/AvatarManager.h"
 
 namespace vantor {
 
@@ -349,8 +348,7 @@ void OnlineManager::ReadOpponent(const std::string& account) {
 
 void OnlineManager::OnOpponentData(const UserData& data, const std::string& id) {
     spdlog::info("Player Data: {} keys", data.size());
-    const AvatarManager* avatars = AvatarManager::inter();
-    const auto record = OpponentData::Read(data, avatars ? static_cast<int>(avatars->AvatarList.size()) : 0);
+    const auto record = OpponentData::Read(data, avatarCount ? avatarCount() : 0);
     if (!record) {
         spdlog::info("ERROR");
         return;
@@ -365,11 +363,7 @@ void OnlineManager::getOpponentData(const UserData&, const OpponentRecord& recor
         return;
     }
     spdlog::info("GET OPPONENT DATA: {}", record.avatarIndex);
-    if (const AvatarManager* avatars = AvatarManager::inter())
-        if (const AvatarData* avatar = avatars->Avatar(record.avatarIndex)) {
-            opponentsAvatars = avatar->icon;
-            opponentsColor = avatar->value;
-        }
+    ShowAvatar(record.avatarIndex);
     if (PlayersInRoom() > 1) StartGame();
 }
 
@@ -398,13 +392,16 @@ Routine OnlineManager::loadImageOpponent(std::string url, std::string id, int se
         const Rect whole{0, 0, static_cast<float>(fetch->picture->width()), static_cast<float>(fetch->picture->height())};
         opponentsAvatars = std::make_shared<Sprite>(fetch->picture->name(), fetch->picture, whole, Vector2{0.5f, 0.5f});
         opponentsColor = Color::white();
-    } else if (const AvatarManager* avatars = AvatarManager::inter()) {
-        if (const AvatarData* avatar = avatars->Avatar(0)) {
-            opponentsAvatars = avatar->icon;
-            opponentsColor = avatar->value;
-        }
+    } else {
+        ShowAvatar(0);
     }
     if (PlayersInRoom() > 1) StartGame();
+}
+
+void OnlineManager::ShowAvatar(int index) {
+    const std::optional<AvatarPicture> picture = avatarPicture ? avatarPicture(index) : std::nullopt;
+    opponentsAvatars = picture ? picture->icon : nullptr;
+    opponentsColor = picture ? picture->tint : Color::white();
 }
 
 void OnlineManager::StartGameWithBots() {
@@ -445,11 +442,7 @@ void OnlineManager::AddBots() {
 Routine OnlineManager::AddBot(int i, int search) {
     co_await WaitForSeconds{static_cast<float>(i) + engine().random().Range(0.0f, 0.9f)};
     if (search != search_) co_return;
-    if (const AvatarManager* avatars = AvatarManager::inter())
-        if (const AvatarData* avatar = avatars->Avatar(engine().random().Range(0, kBotAvatars))) {
-            opponentsAvatars = avatar->icon;
-            opponentsColor = avatar->value;
-        }
+    ShowAvatar(engine().random().Range(0, kBotAvatars));
     opponentsIDs = "_BOT" + std::to_string(i);
     const std::vector<std::string>& names = botNames;
     opponentsNames = names.empty() ? std::string("Bot") : names[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(names.size())))];
