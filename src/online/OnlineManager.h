@@ -3,10 +3,10 @@
 // publishes (user data, display name), the realtime token, the version check, and the
 // per-frame watchdog that logs in again every 15 s while there is no account.
 //
-// It registers as the lobby's OnlineLobby and the settings panel's UserDataLink. Rooms,
-// matchmaking, the bot fallback and the turn relay are in OnlineManagerRooms.cpp and
-// OnlineManagerTurns.cpp; there it registers as the match's OnlineMatch and the result
-// screens' OnlineRoomLink too, and reaches the room server through RealtimeApi::current().
+// It registers as the lobby's OnlineLobby, the settings panel's UserDataLink, the match's
+// OnlineMatch and the result screens' OnlineRoomLink. Rooms, matchmaking, the bot fallback
+// and the disconnects are in OnlineManagerRooms.cpp, the turn relay in OnlineManagerTurns.cpp;
+// both reach the room server through RealtimeApi::current().
 //
 // Every search has a number: replies and timers of an earlier search (one left, cancelled
 // or replaced by the lobby's own bot battle) find a different number and do nothing. One
