@@ -35,6 +35,8 @@ public:
     EmbeddedBackend(const EmbeddedBackend&) = delete;
     EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
 
+    // Where the secret lives in the server's folder (the embedded room server reads it too).
+    static std::filesystem::path SecretFile(const std::filesystem::path& folder) { return folder / "token-secret"; }
     // The secret's file, made with owner-only access when missing or unusable.
     static std::optional<std::string> EnsureTokenSecret(const std::filesystem::path& file, std::string& problem);
 

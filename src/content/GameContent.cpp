@@ -1,5 +1,7 @@
 #include "content/GameContent.h"
 
+#include "common/OnlineLevels.h"
+
 namespace vantor {
 
 namespace {
@@ -35,6 +37,11 @@ std::optional<std::string> GameContent::Load(const std::filesystem::path& dataDi
     if (auto error = content->store_.Load(dataDir / StoreCatalog::kFileName)) return error;
     if (auto error = AchievementManager::Load(dataDir / AchievementManager::kFileName, content->achievements_))
         return error;
+    auto online = common::OnlineLevels::Load(dataDir / std::string(common::OnlineLevels::kFileName));
+    if (!online) return online.error().message;
+    content->onlineLevelCount_ = static_cast<int>(online->levels().size());
+    if (content->onlineLevelCount_ != static_cast<int>(content->levels_.onlineBattleLevels().size()))
+        return std::string(common::OnlineLevels::kFileName) + ": not the online battle levels of levels.json";
 
     Current() = std::move(content);
     return std::nullopt;

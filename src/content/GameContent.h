@@ -52,6 +52,9 @@ public:
     const StoreCatalog& store() const { return store_; }
     // The achievements with their icon names; the menu's AchievementManager loads the icons.
     const std::vector<AchievementData>& achievements() const { return achievements_; }
+    // How many online battle levels the room server knows (onlinelevels.json, read through
+    // the loader the server uses); the room's "gamelvl" stays below it.
+    int onlineLevelCount() const { return onlineLevelCount_; }
 
 private:
     GameContent() = default;
@@ -68,6 +71,7 @@ private:
     StageCatalog stages_;
     StoreCatalog store_;
     std::vector<AchievementData> achievements_;
+    int onlineLevelCount_ = 0;
 };
 
 }  // namespace vantor

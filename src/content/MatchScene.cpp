@@ -6,10 +6,12 @@
 #include "content/GameContent.h"
 #include "content/RangeDressing.h"
 #include "match/GameController.h"
+#include "online/CountDownManager.h"
 #include "platform/core/Core.h"
 #include "screens/GameHudPrefab.h"
 #include "screens/ResultScreensPrefab.h"
 #include "screens/UI_ArsenalManagerUI.h"
+#include "screens/UI_GameUI.h"
 #include "screens/UI_LevelLoseUI.h"
 #include "shooting/ArsenalCatalog.h"
 #include "shooting/ShooterPrefab.h"
@@ -65,8 +67,13 @@ GameController* BuildRangeAndController(const Scene& scene) {
 }
 
 void BuildMatchScene(Engine&, const Scene& scene) {
+    // The bot battle's turn clock is there before the controller, whose first turn starts it;
+    // in every other match it stays idle.
+    auto* countdown = GameObject::Create("CountDownManager")->AddComponent<CountDownManager>();
+    countdown->stop = !GameController::IsonlinebotBattle;
     BuildRangeAndController(scene);
     GameHud::Build();
+    if (Handle<UI_GameUI> hud = UI_GameUI::instance()) countdown->text = hud->_remaintime;
     // The level-lose screen carries the native advert card below its panel.
     if (UI_LevelLoseUI* lose = BuildResultScreens().lose) NativeAdPanel::Build(lose->transform(), 240);
     if (AutoPlay::requested()) AutoPlay::AddPlayer();

@@ -19,7 +19,10 @@
 #include "content/StorageNotice.h"
 #include "content/TabBarSampleScene.h"
 #include "content/UiTestScene.h"
+#include "content/GameContent.h"
 #include "online/OnlineManager.h"
+#include "screens/AvatarManager.h"
+#include "targets/GameLevelManager.h"
 #include "platform/core/Engine.h"
 
 namespace vantor {
@@ -30,7 +33,25 @@ void BuildBoot(Engine& engine, const Scene&) {
     StorageNotice::Create();
     engine.world().CreateGameObject("InitController")->AddComponent<InitController>();
     // The online manager lives from here to the end of the process.
-    if (!OnlineManager::instance) engine.world().CreateGameObject("OnlineManager")->AddComponent<OnlineManager>();
+    if (!OnlineManager::instance) {
+        auto* online = engine.world().CreateGameObject("OnlineManager")->AddComponent<OnlineManager>();
+        if (const GameContent* content = GameContent::current()) {
+            online->gameLevel = content->levels().onlineBattleLevels();
+            online->onlineLevelCount = content->onlineLevelCount();
+            if (const GameLevelManager* levels = content->levels().manager()) online->botNames = levels->aiNames;
+        }
+        // The avatar manager comes with the boot's start; asked when a picture is wanted.
+        online->avatarCount = [] {
+            const AvatarManager* avatars = AvatarManager::inter();
+            return avatars ? static_cast<int>(avatars->AvatarList.size()) : 0;
+        };
+        online->avatarPicture = [](int index) -> std::optional<OnlineManager::AvatarPicture> {
+            const AvatarManager* avatars = AvatarManager::inter();
+            const AvatarData* avatar = avatars ? avatars->Avatar(index) : nullptr;
+            if (!avatar) return std::nullopt;
+            return OnlineManager::AvatarPicture{avatar->icon, avatar->value};
+        };
+    }
 }
 
 // The engine's sample scenes; the back key returns to the menu.

@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include "match/OpponentWaitPanel.h"
-#include "match/TurnStarter.h"
 #include "online/OnlineMatch.h"
 #include "online/TurnCountdown.h"
 #include "platform/core/Engine.h"
@@ -266,7 +265,7 @@ void GameController::OnlineFrame() {
         if (firstTurnAskedAt_ < 0 || now - firstTurnAskedAt_ >= 1) {
             firstTurnAskedAt_ = now;
             spdlog::info("Begin Turn");
-            if (TurnStarter* starter = TurnStarter::current()) starter->BeginTurn();
+            if (OnlineMatch* online = OnlineMatch::current()) online->BeginTurn();
         }
     }
 

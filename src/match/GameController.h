@@ -8,7 +8,7 @@
 // The static match fields carry the menus' choices across the scene load into the match.
 // Calls into the shooter, the battle HUD, the turn countdown and the online manager go
 // through their links (MatchShooter, BattleShotMarks, OpponentWaitPanel, TurnCountdown,
-// OnlineMatch, TurnStarter); a link with nothing registered is skipped.
+// OnlineMatch); a link with nothing registered is skipped.
 //
 // Online battles: "READY" at creation and every 5 s until the first turn, which the master
 // client begins once both are ready; a lost opponent or connection (or an opponent still not

@@ -10,6 +10,8 @@
 #include "online/OnlineLeaderboards.h"
 #include "screens/LeaderboardLink.h"
 #include "online/UpdateNoticeLink.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/ImageDownloader.h"
 
 namespace vantor {
 
@@ -52,16 +54,23 @@ void OnlineManager::Awake() {
     engine().world().DontDestroyOnLoad(gameObject());
     OnlineLobby::Register(this, this);
     UserDataLink::Register(this, this);
+    OnlineMatch::Register(this, this);
+    OnlineRoomLink::Register(this, this);
 }
 
 void OnlineManager::Start() {
     GuestLogin();
     SetBackgroundTimeout(StaticStrings::realtimeDisconnectTimeoutLong);
+    ResetTutnManager();
 }
 
 void OnlineManager::OnDestroy() {
     OnlineLobby::Unregister(this);
     UserDataLink::Unregister(this);
+    OnlineMatch::Unregister(this);
+    OnlineRoomLink::Unregister(this);
+    if (listening_ && RealtimeApi::current() == listening_) listening_->SetListener({});
+    listening_ = nullptr;
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -246,11 +255,5 @@ void OnlineManager::ShowUpdatePanel() {
     updateShownOn_ = owner;
     menu->ShowUpdateNotice();
 }
-
-void OnlineManager::SetMatchUI(Component* owner, MatchingScreen*) { matchOwner_ = owner; }
-
-void OnlineManager::JoinRoomAndStartGame() { spdlog::info("online rooms are not available in this build"); }
-
-void OnlineManager::ConnectRealtime() { spdlog::info("online rooms are not available in this build"); }
 
 }  // namespace vantor

@@ -25,6 +25,8 @@ public:
     virtual int turn() const = 0;
     // The room's wind list as received ("wind").
     virtual std::string windText() const = 0;
+    // The master client begins the next turn (the first once both sides are ready).
+    virtual void BeginTurn() {}
     // A turn-manager move; `finished` marks the sender's last move of the turn.
     virtual void SendMove(std::string_view move, bool finished) = 0;
     virtual void SetRoomProperty(std::string_view key, std::string_view value) = 0;

@@ -25,9 +25,13 @@ namespace vantor {
 void UI_BattleUI::Awake() {
     Zarn_ComponentSingletonObject<UI_BattleUI>::Awake();
     MenuScreenLink::Register(UIType::Battle, this, this);
+    BattleLobbyLink::Register(this, this);
 }
 
-void UI_BattleUI::OnDestroy() { MenuScreenLink::Unregister(UIType::Battle, this); }
+void UI_BattleUI::OnDestroy() {
+    MenuScreenLink::Unregister(UIType::Battle, this);
+    BattleLobbyLink::Unregister(this);
+}
 
 void UI_BattleUI::Show() { gameObject()->SetActive(true); }
 
@@ -198,6 +202,8 @@ void UI_BattleUI::OnlineBattle_click(GameObject*) {
 }
 
 void UI_BattleUI::ConnectOnlineBattleWithBot() {
+    // The online manager got there first: its opponent is on screen and its load under way.
+    if (UI_Battle_MatchPlayerUI* screen = matchUI.get(); screen && screen->isMatched()) return;
     GameController::IsonlinebotBattle = true;
     GameController::Is2playerBattle = false;
     GameController::selectedLevel = DrawLevel();
@@ -285,6 +291,7 @@ void UI_BattleUI::SetStatus(BattleStatus setStatus) {
 
 Routine UI_BattleUI::loadAsync(std::string levelName) {
     co_await WaitForSeconds{kLoadDelaySeconds};
+    if (UI_Battle_MatchPlayerUI* screen = matchUI.get()) screen->LoadingStarted();
     auto loading = engine().scenes().LoadSceneAsync(levelName);
     while (loading && !loading->isDone()) {
         spdlog::debug("loading progress: {}", loading->progress());

@@ -20,6 +20,7 @@
 #include "platform/core/AssetLibrary.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Handle.h"
+#include "online/OnlineLobby.h"
 #include "platform/core/Routine.h"
 #include "screens/widgets/MenuScreenLink.h"
 
@@ -36,7 +37,7 @@ class Transform;
 class UI_Battle_MatchPlayerUI;
 class UI_NointernetFound;
 
-class UI_BattleUI final : public Zarn_ComponentSingletonObject<UI_BattleUI>, public MenuScreen {
+class UI_BattleUI final : public Zarn_ComponentSingletonObject<UI_BattleUI>, public MenuScreen, public BattleLobbyLink {
 public:
     enum class BattleStatus { Wait = 0, Login = 1, Connected = 2, MatchPlayer = 3, Matched = 4, InitData = 5, LoadScene = 6 };
 
@@ -94,15 +95,16 @@ public:
     void ConnectOnlineBattleWithBot();
     Routine loadAsync(std::string levelName);
     // A scene drawn uniformly from the filled entries of `levels`; "Scene01" when none is.
-    std::string LoadLevelname();
+    std::string LoadLevelname() override;
 
     void Show() override;
     // The base hide, then the matching screen closes too.
     void Hide() override;
+    // A level drawn uniformly from the filled entries of `gameLevel`; nullptr when none is.
+    std::shared_ptr<GameLevel> DrawLevel() override;
 
 private:
     void ShowStage();
-    std::shared_ptr<GameLevel> DrawLevel();
     // A contestant named `name`.
     static std::shared_ptr<ShootingPlayer> Contestant(const std::string& name);
     // A computer opponent with a bot's name and the picture the matching screen shows now.

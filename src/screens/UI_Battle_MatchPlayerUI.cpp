@@ -37,6 +37,8 @@ void UI_Battle_MatchPlayerUI::OnEnable() {
     statusChangeTiemNote = engine().time().time();
     if (GUI_Button* cancel = cancelbtn.get()) cancel->gameObject()->SetActive(false);
     moneyCut = false;
+    stakeTaken = 0;
+    loadingStarted_ = false;
     // A screen opened again after a disconnect searches afresh.
     if (Text* t = _matchingtxt.get()) t->text(kSearchingText);
     SetMatchTime(0);
@@ -97,8 +99,12 @@ void UI_Battle_MatchPlayerUI::RandomOplayer() {
 }
 
 void UI_Battle_MatchPlayerUI::ShowAnim() {
+    // The bot fallback and a late opponent may both get here: one search, one stake.
+    if (moneyCut) return;
     PlayerDataManager& profile = PlayerDataManager::inter();
-    profile.gold(profile.gold() - kStake);
+    const int before = profile.gold();
+    profile.gold(before - kStake);
+    stakeTaken = before - profile.gold();
     moneyCut = true;
     if (_coindrop)
         for (int i = 0; i < 2; ++i) Zarn_AudioManager::inter()->Play(_coindrop, false, false);
@@ -126,22 +132,29 @@ void UI_Battle_MatchPlayerUI::SetMatchTime(int seconds) {
     if (Text* t = matchTimeText.get()) t->text(Zarn_Tools::TimeString(seconds, 2));
 }
 
+void UI_Battle_MatchPlayerUI::LoadingStarted() {
+    // Cancelling now would leave the load running with the stake given back.
+    loadingStarted_ = true;
+    if (GUI_Button* cancel = cancelbtn.get()) cancel->gameObject()->SetActive(false);
+}
+
 void UI_Battle_MatchPlayerUI::GameCancel_OnClick(GameObject*) {
+    if (loadingStarted_) return;
     if (OnlineLobby* online = OnlineLobby::current()) online->LeaveRoom();
-    if (moneyCut) {
-        PlayerDataManager& profile = PlayerDataManager::inter();
-        profile.gold(profile.gold() + kStake);
-        moneyCut = false;
-    }
+    Refund();
     engine().scenes().LoadScene(kMenuBuildIndex);
 }
 
+void UI_Battle_MatchPlayerUI::Refund() {
+    if (!moneyCut) return;
+    PlayerDataManager& profile = PlayerDataManager::inter();
+    profile.gold(profile.gold() + stakeTaken);
+    moneyCut = false;
+    stakeTaken = 0;
+}
+
 void UI_Battle_MatchPlayerUI::DisconnectHandler() {
-    if (moneyCut) {
-        PlayerDataManager& profile = PlayerDataManager::inter();
-        profile.gold(profile.gold() + kStake);
-        moneyCut = false;
-    }
+    Refund();
     gameObject()->SetActive(false);
     if (Handle<UI_TipsUI> tips = UI_TipsUI::instance()) tips->Show(kDisconnectedText);
 }

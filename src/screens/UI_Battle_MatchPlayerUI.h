@@ -45,6 +45,8 @@ public:
     Handle<GameObject> _fromparticle, _toparticle;
     std::shared_ptr<AudioClip> _coindrop;
     bool moneyCut = false;
+    // What this search's stake took from the purse, given back exactly once.
+    int stakeTaken = 0;
 
     void OnEnable() override;
     void Start() override;
@@ -56,6 +58,9 @@ public:
     void HideCoin();
     void SetOPlayerData(const ShootingPlayer& data) override;
     void Matched() override;
+    bool isMatched() const override { return ismatched; }
+    void LoadingStarted() override;
+    int takenStake() const override { return moneyCut ? stakeTaken : 0; }
     void RandomOplayer();
     void ShowAnim() override;
     void SetMatchTime(int seconds);
@@ -66,7 +71,10 @@ public:
 
     Routine CountTo(Handle<Text> txt, int target, int from, Handle<GameObject> particle);
 
+    void Refund() override;
+
 private:
+    bool loadingStarted_ = false;
     static GameObject* Group(const Handle<Text>& text);
 };
 

@@ -445,3 +445,58 @@ TEST_F(LobbyTest, TheLoginPanelsGuestButtonLogsInThroughTheOnlineManagerAndTheOt
 }
 
 }  // namespace
+
+namespace vantor::test {
+namespace {
+
+// One search, one stake: a second take is a no-op, and what comes back is what was taken.
+TEST_F(LobbyTest, TheStakeIsTakenOnceAndWhatWasTakenComesBackOnce) {
+    struct Case {
+        int purse;
+        int afterTake;
+    };
+    for (const Case& c : {Case{1200, 700}, Case{300, 0}}) {
+        SCOPED_TRACE(c.purse);
+        Relaunch();
+        auto* online = Service<FakeOnline>("Online");
+        online->connected = online->room = true;
+        profile().gold(1200);
+        Tap("TabBar/Tab_Battle");
+        Tap("BattleLobby/OnlineButton");
+        Handle<UI_Battle_MatchPlayerUI> screen = UI_Battle_MatchPlayerUI::instance();
+        ASSERT_TRUE(screen);
+        // The purse may hold less by the time the opponent is known.
+        profile().gold(c.purse);
+        screen->ShowAnim();
+        screen->ShowAnim();
+        EXPECT_EQ(profile().gold(), c.afterTake);
+        EXPECT_EQ(screen->takenStake(), c.purse - c.afterTake);
+        screen->DisconnectHandler();
+        screen->Refund();
+        EXPECT_EQ(profile().gold(), c.purse);
+    }
+}
+
+TEST_F(LobbyTest, OnceTheMatchSceneLoadsTheCancelButtonIsGoneAndCancelsNothing) {
+    auto* online = Service<FakeOnline>("Online");
+    online->connected = online->room = true;
+    profile().gold(700);
+    Tap("TabBar/Tab_Battle");
+    Tap("BattleLobby/OnlineButton");
+    Frames(30 * 11);
+    ASSERT_NE(Active("MatchPlayer/Panel/CancelButton"), nullptr);
+    Handle<UI_Battle_MatchPlayerUI> screen = UI_Battle_MatchPlayerUI::instance();
+    ASSERT_TRUE(screen);
+    screen->ShowAnim();
+    screen->Matched();
+    screen->LoadingStarted();
+    Frames(2);
+    EXPECT_EQ(Active("MatchPlayer/Panel/CancelButton"), nullptr);
+    screen->GameCancel_OnClick(nullptr);
+    Frames(2);
+    EXPECT_EQ(profile().gold(), 200) << "the load goes on with the stake";
+    EXPECT_EQ(online->leaves, 0);
+}
+
+}  // namespace
+}  // namespace vantor::test

@@ -11,7 +11,6 @@
 #include "match/BattleShotMarks.h"
 #include "match/GameController.h"
 #include "match/OpponentWaitPanel.h"
-#include "match/TurnStarter.h"
 #include "online/OnlineMatch.h"
 #include "online/TurnCountdown.h"
 #include "platform/core/Core.h"
@@ -77,7 +76,7 @@ public:
     }
 };
 
-class FakeRoom final : public Component, public OnlineMatch, public TurnStarter {
+class FakeRoom final : public Component, public OnlineMatch {
 public:
     bool room = true, master = true, quit = false;
     int turnNumber = 0;
@@ -93,11 +92,9 @@ public:
 
     void Awake() override {
         OnlineMatch::Register(this, this);
-        TurnStarter::Register(this, this);
     }
     void OnDestroy() override {
         OnlineMatch::Unregister(this);
-        TurnStarter::Unregister(this);
     }
     void BeginTurn() override {
         ++turnsBegun;

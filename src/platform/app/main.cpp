@@ -12,6 +12,10 @@
 
 #include "content/AutoPlay.h"
 #include "content/BackendConnection.h"
+#include "content/RealtimeConnection.h"
+#include "online/OnlineManager.h"
+#include "platform/render/ImageIo.h"
+#include "platform/services/CurlHttpClient.h"
 #include "content/GameContent.h"
 #include "content/SceneTable.h"
 #include "platform/app/DesktopLinks.h"
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
     std::filesystem::path screenshot;
     std::int64_t benchFrames = 0;
     std::optional<std::string> backendUrl;
+    std::optional<std::string> realtimeUrl;
     cli.add_flag("--headless", headless, "run the game loop without a window");
     auto* framesOpt = cli.add_option("--frames", run.frames, "frames to run before exiting")->check(CLI::NonNegativeNumber);
     auto* frameTimeOpt =
@@ -109,10 +114,10 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--backend", backendUrl,
                    "address of the backend server (e.g. https://backend.example:8080); default: the one built into the game");
-    std::optional<std::string> realtimeUrl;
-    cli.add_option("--realtime", realtimeUrl, "address of the room server (e.g. ws://127.0.0.1:9000)");
+    cli.add_option("--realtime", realtimeUrl,
+                   "address of the realtime room server (e.g. ws://host:8090); default: the one built into the game, "
+                   "none with a remote --backend");
     CLI11_PARSE(cli, argc, argv);
-    if (realtimeUrl) spdlog::info("room server: {}", *realtimeUrl);
     if (headless && (!screenshot.empty() || benchFrames > 0)) {
         std::fprintf(stderr, "vantor: --screenshot and --bench-frames need the window\n");
         return 2;
@@ -193,6 +198,14 @@ int main(int argc, char** argv) {
         vantor::SyncScreenToWindow(engine, *window);
         vantor::InstallDesktopLinks(engine.application());
     }
+    // The room server first: it makes the token secret the embedded backend then reads.
+    const auto realtime = vantor::RealtimeConnection::Open(
+        engine, {.remoteUrl = realtimeUrl, .remoteBackend = backendUrl.has_value(), .dataFolder = folder,
+                 .resources = resources});
+    vantor::OnlineManager::imageDecoder = &vantor::DecodeTexture;
+    vantor::OnlineManager::httpFactory = [&engine] {
+        return std::make_unique<vantor::CurlHttpClient>(engine.mainThreadQueue());
+    };
     // Starts in the background: the first frame does not wait for the embedded server.
     const auto backend = vantor::BackendConnection::Open(engine, {.remoteUrl = backendUrl, .dataFolder = folder});
     vantor::RegisterGameScenes(engine.scenes());

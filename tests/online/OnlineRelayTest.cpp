@@ -1,0 +1,195 @@
+// The relay's checks on what the other device sends during a match, with the room service
+// played by a fake: the real server never relays a move of a stale turn or gives two seats
+// one account, so only a fake can hand the game those.
+#include <functional>
+#include <memory>
+
+#include "content/GameSession.h"
+#include "match/ShootingPlayer.h"
+#include "online/OnlineManager.h"
+#include "online/RealtimeApi.h"
+
+namespace vantor::test {
+namespace {
+
+using nlohmann::json;
+
+// A room of two already in play: this device is actor 1, the opponent actor 2.
+class FakeRoomService final : public RealtimeApi {
+public:
+    RealtimeListener listener;
+    std::optional<RealtimeRoom> room_;
+    int turn_ = 0;
+    std::vector<std::string> moves;
+
+    void SetListener(RealtimeListener l) override { listener = std::move(l); }
+    void Connect(const std::string&, const std::string&, const std::string&, const std::string&,
+                 Reply<ConnectResult> reply) override {
+        connected_ = true;
+        reply({}, ConnectResult{"me", std::nullopt});
+    }
+    void Disconnect() override { connected_ = false; }
+    bool isConnected() const override { return connected_; }
+    void JoinLobby(Reply<std::vector<RealtimeLobbyRoom>> reply) override { reply({}, {}); }
+    void CreateRoom(const RoomOptions&, Reply<RealtimeRoom> reply) override { reply({RealtimeError::Refused, "no", ""}, {}); }
+    void JoinRandomRoom(const json&, Reply<RealtimeRoom> reply) override {
+        RealtimeRoom room;
+        room.name = "fake";
+        room.master = 1;
+        // Both seats under one account: the name tells nothing, the actor does.
+        room.players = {{1, "same-account", true}, {2, "same-account", true}};
+        room.props = props;
+        room_ = room;
+        reply({}, room);
+    }
+    void JoinRoom(const std::string&, Reply<RealtimeRoom> reply) override { reply({RealtimeError::Refused, "", ""}, {}); }
+    void Rejoin(const std::string&, Reply<RealtimeRoom> reply) override { reply({RealtimeError::Refused, "", ""}, {}); }
+    void SetRoomProperties(const json&, std::optional<bool>, std::optional<bool>, Done done) override { done({}); }
+    void LeaveRoom(Done done) override {
+        room_.reset();
+        done({});
+    }
+    void RaiseEvent(std::uint8_t, const json&, bool, Done done) override { done({}); }
+    const std::optional<RealtimeRoom>& room() const override { return room_; }
+    int localActor() const override { return room_ ? 1 : 0; }
+    bool isMasterClient() const override { return room_.has_value(); }
+    int turn() const override { return turn_; }
+    int turnDurationSeconds() const override { return 20; }
+    void BeginTurn(Done done) override { done({}); }
+    void SendMove(int, const std::string& content, bool, Done done) override {
+        moves.push_back(content);
+        done({});
+    }
+    std::int64_t lastSequence() const override { return 0; }
+
+    json props;
+
+private:
+    bool connected_ = false;
+};
+
+struct Holder final : Component {};
+
+struct OnlineRelayTest : GameSession {
+    FakeRoomService service;
+
+    void TearDown() override {
+        OnlineManager::realtimeAddress.clear();
+        GameSession::TearDown();
+    }
+    // The game in a two-player room of the fake, its match scene loaded.
+    void EnterMatch() {
+        Launch(7, true);
+        GameObject* go = GameObject::Create("FakeRooms");
+        engine->world().DontDestroyOnLoad(go);
+        RealtimeApi::Register(go->AddComponent<Holder>(), &service);
+        OnlineManager* manager = OnlineManager::instance.get();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_FALSE(manager->gameLevel.empty());
+        service.props = {{"pc", 500}, {"scene", "Scene01"}, {"gamelvl", 0}, {"Round", ""}, {"wind", manager->AddWindData()}};
+        OnlineManager::realtimeAddress = "ws://fake";
+        manager->authToken = "token";
+        manager->ConnectRealtime();
+        Frames(3);
+        ASSERT_TRUE(service.room_.has_value());
+        ASSERT_EQ(manager->scene, "Scene01");
+        GameController::selectedLevel = manager->gameLevel[0];
+        GameController::mPlayer = std::make_shared<ShootingPlayer>();
+        GameController::oPlayer = std::make_shared<ShootingPlayer>();
+        engine->scenes().LoadScene("Scene01");
+        Frames(3);
+        ASSERT_TRUE(GameController::instance());
+    }
+};
+
+TEST_F(OnlineRelayTest, AShotRecordScoresOnlyFromTheOpponentInTheTurnItWasSentIn) {
+    EnterMatch();
+    struct Case {
+        const char* what;
+        int currentTurn, moveTurn, actor;
+        bool scores;
+        const char* bottle;  // a standing one each time, so only the turn or the sender can drop it
+    };
+    // This device is the master client, so even turns are the opponent's: every case is in the
+    // opponent's turn.
+    const std::vector<Case> cases = {
+        {"the opponent's shot of this turn", 4, 4, 2, true, "Bottle_01"},
+        {"a shot of the turn before", 6, 4, 2, false, "Bottle_02"},
+        {"a shot of a turn not yet begun", 6, 8, 2, false, "Bottle_03"},
+        {"this device's own shot coming back", 8, 8, 1, false, "Bottle_04"},
+        {"the opponent's shot of a later turn", 10, 10, 2, true, "Bottle_05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Handle<GameController> gc = GameController::instance();
+        ASSERT_TRUE(gc);
+        service.turn_ = c.currentTurn;
+        service.listener.onTurnBegins(c.currentTurn, 20);
+        Frames(1);
+        std::vector<int> scored;
+        auto token = gc->onGetScore.Subscribe([&](int score) { scored.push_back(score); });
+        service.listener.onMove(c.moveTurn, c.actor, std::string("+Move ") + c.bottle, false);
+        Frames(1);
+        gc->onGetScore.Unsubscribe(token);
+        EXPECT_EQ(scored, c.scores ? std::vector<int>{5} : std::vector<int>{});
+    }
+}
+
+TEST_F(OnlineRelayTest, ReadinessComesFromTheOtherActorEvenUnderTheSameName) {
+    EnterMatch();
+    GameController::oPlayer->isready = false;
+    service.listener.onMove(0, 1, "READY", false);
+    EXPECT_FALSE(GameController::oPlayer->isready) << "this device's own READY";
+    service.listener.onMove(0, 2, "READY", false);
+    EXPECT_TRUE(GameController::oPlayer->isready);
+}
+
+TEST_F(OnlineRelayTest, TheMatchHearsOfItsOwnOpponentLeavingAndOfALostConnectionOnResume) {
+    EnterMatch();
+    Handle<GameController> gc = GameController::instance();
+    ASSERT_TRUE(gc);
+    struct Case {
+        const char* what;
+        std::function<void()> notice;
+        bool noticed;
+    };
+    OnlineManager* manager = OnlineManager::instance.get();
+    const std::vector<Case> cases = {
+        {"someone else's seat", [&] { service.listener.onPlayerLeft(9, false); }, false},
+        {"the opponent's connection lost", [&] { service.listener.onPlayerLeft(2, true); }, true},
+        {"the opponent gone for good", [&] { service.listener.onPlayerLeft(2, false); }, true},
+        {"back from the background, still connected", [&] { manager->OnApplicationPause(false); }, false},
+        {"back from the background without the service",
+         [&] {
+             service.Disconnect();
+             manager->OnApplicationPause(false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gc->isdiscconect = false;
+        c.notice();
+        EXPECT_EQ(gc->isdiscconect, c.noticed);
+    }
+}
+
+TEST_F(OnlineRelayTest, ALateMessageAfterTheMatchSceneIsGoneDoesNothing) {
+    EnterMatch();
+    engine->scenes().LoadScene("Level");
+    Frames(3);
+    ASSERT_FALSE(GameController::instance());
+    service.moves.clear();  // the match's own READY
+    service.turn_ = 2;
+    service.listener.onMove(2, 2, "+Move Bottle_01", false);
+    service.listener.onMove(2, 2, "FIRE", false);
+    service.listener.onTurnTimeEnds(2);
+    service.listener.onTurnBegins(3, 20);
+    service.listener.onPlayerLeft(2, false);
+    Frames(30);
+    EXPECT_EQ(scene(), "Level");
+    EXPECT_TRUE(service.moves.empty()) << "nothing answered for a match that is gone";
+}
+
+}  // namespace
+}  // namespace vantor::test
