@@ -112,20 +112,7 @@ private:
         if (shooter.temp && shooter.temp->activeInHierarchy() && shooter.temp->CompareTag("bottle")) return shooter.temp.get();
         for (GameObject* bottle : engine().world().FindGameObjectsWithTag("bottle")) return bottle;
         Camera* view = shooter.mainCamera();
-        if (!view) return nullptr;
-        GameObject* best = nullptr;
-        float bestOff = std::numeric_limits<float>::infinity();
-        for (ShootingTarget* target : engine().world().FindObjectsOfType<ShootingTarget>()) {
-            const Vector3 p = view->WorldToViewportPoint(target->transform()->position());
-            if (p.z <= 0 || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) continue;
-            if (target->transform()->position().y < 0.2f) continue;  // landed, half in the grass
-            const float off = glm::length(Vector2(p.x - 0.5f, p.y - 0.5f));
-            if (off < bestOff) {
-                bestOff = off;
-                best = target->gameObject();
-            }
-        }
-        return best;
+        return view ? AutoPlay::NearestTargetInView(*view, engine().world()) : nullptr;
     }
 
     void Report(const GameController& gc) {
@@ -189,6 +176,22 @@ void AutoPlay::AddPlayer() {
     auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
     player->levelName = Pending()->levelName;
     player->style = Pending()->style;
+}
+
+GameObject* AutoPlay::NearestTargetInView(const Camera& view, World& world) {
+    GameObject* best = nullptr;
+    float bestOff = std::numeric_limits<float>::infinity();
+    for (ShootingTarget* target : world.FindObjectsOfType<ShootingTarget>()) {
+        const Vector3 p = view.WorldToViewportPoint(target->transform()->position());
+        if (p.z <= 0 || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) continue;
+        if (target->transform()->position().y < 0.2f) continue;  // landed, half in the grass
+        const float off = glm::length(Vector2(p.x - 0.5f, p.y - 0.5f));
+        if (off < bestOff) {
+            bestOff = off;
+            best = target->gameObject();
+        }
+    }
+    return best;
 }
 
 }  // namespace vantor

@@ -10,7 +10,10 @@
 
 namespace vantor {
 
+class Camera;
 class Engine;
+class GameObject;
+class World;
 
 namespace AutoPlay {
 
@@ -30,6 +33,10 @@ void Cancel();
 void Begin(Engine& engine);
 // From a match scene's builder: the player that aims, fires and reports.
 void AddPlayer();
+
+// The ring target nearest the middle of `view` among those in sight and still standing (not
+// landed in the grass); nullptr when none is. Both computer seats aim at it without bottles.
+GameObject* NearestTargetInView(const Camera& view, World& world);
 
 }  // namespace AutoPlay
 }  // namespace vantor

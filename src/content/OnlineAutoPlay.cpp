@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "ads/UI_AdvertOverlay.h"
+#include "content/AutoPlay.h"
 #include "match/GameController.h"
 #include "online/OnlineManager.h"
 #include "online/OnlineMatch.h"
@@ -391,19 +392,7 @@ private:
             return shooter.temp.get();
         }
         Camera* view = shooter.mainCamera();
-        if (!view) return nullptr;
-        GameObject* best = nullptr;
-        float bestOff = std::numeric_limits<float>::infinity();
-        for (ShootingTarget* target : engine().world().FindObjectsOfType<ShootingTarget>()) {
-            const Vector3 p = view->WorldToViewportPoint(target->transform()->position());
-            if (p.z <= 0 || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) continue;
-            const float off = glm::length(Vector2(p.x - 0.5f, p.y - 0.5f));
-            if (off < bestOff) {
-                bestOff = off;
-                best = target->gameObject();
-            }
-        }
-        return best;
+        return view ? AutoPlay::NearestTargetInView(*view, engine().world()) : nullptr;
     }
 
     // Turns the view as a drag would until the camera looks at the target; the camera sits
