@@ -5,6 +5,7 @@
 #include "framework/Zarn_AudioManager.h"
 #include "match/GameController.h"
 #include "match/ShootingPlayer.h"
+#include "online/MenuNoticeLink.h"
 #include "online/OnlineManager.h"
 #include "online/StaticStrings.h"
 #include "platform/core/Assets.h"
@@ -565,6 +566,7 @@ void OnlineManager::resetAllData() {
     roomName_.clear();
     opponentActor_ = 0;
     opponentLost_ = false;
+    if (MenuNoticeLink* menu = MenuNoticeLink::current()) menu->RefreshTopBar();
     ResetTutnManager();
 }
 
@@ -665,6 +667,7 @@ void OnlineManager::PlayerDisconnect() {
         stakeHeld_ = 0;
     } else {
         spdlog::info("Opponent Disconnected!");
+        if (MenuNoticeLink* menu = MenuNoticeLink::current()) menu->ShowTip("Opponent Disconnected!");
         RefundStake();
     }
     LeaveRoom();

@@ -19,6 +19,10 @@ void UI_MainTopUI::Start() {
     Refresh();
 }
 
+void UI_MainTopUI::ShowTip(const std::string& text) {
+    if (Handle<UI_TipsUI> tips = UI_TipsUI::instance()) tips->Show(text);
+}
+
 void UI_MainTopUI::Refresh() {
     PlayerDataManager& profile = PlayerDataManager::inter();
     // The rank rule first, so the bar behind the rank-up panel already shows the new rank.
