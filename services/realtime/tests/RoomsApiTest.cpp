@@ -119,6 +119,31 @@ TEST_F(RoomsApi, NamedRoomsPropertiesEventsLeaveAndMaster) {
     EXPECT_EQ(a->Call({{"op", "raise"}, {"code", 1}})["error"], "notInRoom");
 }
 
+TEST_F(RoomsApi, MoveTextsArriveUnchangedWhateverTheyHoldToBothPlayers) {
+    auto a = Connected("ACC_A");
+    auto b = Connected("ACC_B");
+    ASSERT_TRUE(a->Call({{"op", "createRoom"}})["ok"]);
+    ASSERT_TRUE(b->Call({{"op", "joinRandom"}})["ok"]);
+    // Relayed moves are written as text directly, so what needs escaping is checked here.
+    const std::string contents[] = {"", "+Move Bottle_01;Bottle_02", "quote \" and backslash \\",
+                                    "tab\tnew\nline", std::string("nul \0 and \x01", 9), "\xc3\xa9 \xf0\x9f\x8e\xaf",
+                                    "</script> \\u0041"};
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        Json reply = a->Call({{"op", "move"}, {"turn", 0}, {"content", content}});
+        EXPECT_TRUE(reply["ok"]);
+        EXPECT_EQ(reply["reply"], "move");
+        for (WsClient* c : {a.get(), b.get()}) {
+            auto move = c->Await("move");
+            ASSERT_TRUE(move);
+            EXPECT_EQ((*move)["content"], content);
+            EXPECT_EQ((*move)["actor"], 1);
+            EXPECT_EQ((*move)["turn"], 0);
+            EXPECT_EQ((*move)["finished"], false);
+        }
+    }
+}
+
 TEST_F(RoomsApi, TurnManagerEchoesMovesRefusesAfterFinishAndEndsTimeOncePerTurn) {
     auto a = Connected("ACC_A");
     auto b = Connected("ACC_B");

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/Result.h"
+#include "common/JsonText.h"
 
 namespace vantor::backend {
 
@@ -27,9 +28,8 @@ Result<std::optional<std::string>> StringField(const Json& object, std::string_v
                                                bool required);
 Result<std::optional<bool>> BoolField(const Json& object, std::string_view name);
 
-// Appends text as a JSON string, quoted and escaped byte for byte as Json::dump() writes it
-// (UTF-8 kept as is), for replies that are written directly rather than built as a Json.
-void AppendJsonString(std::string& out, std::string_view text);
+// Replies written directly rather than built as a Json append their strings with this.
+using common::AppendJsonString;
 
 bool IsValidUtf8(std::string_view text);
 // Valid UTF-8 without control characters.

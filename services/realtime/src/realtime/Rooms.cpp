@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "common/Crypto.h"
+#include "common/JsonText.h"
 #include "realtime/Battle.h"
 #include "realtime/Redis.h"
 
@@ -52,6 +53,35 @@ std::int64_t NowMs() {
 void Send(const std::shared_ptr<Client>& client, const Json& message) { client->Send(message.dump()); }
 
 Json Ok(const std::string& op, const Json& id) { return Json{{"reply", op}, {"id", id}, {"ok", true}}; }
+
+// The busiest messages, written directly with the bytes Json::dump() gave them (keys in
+// order): a move is relayed to every player and kept for rejoins, and building it as a tree
+// cost several times what relaying it does.
+std::string OkText(std::string_view op, const Json& id) {
+    std::string text = R"({"id":)";
+    text += id.dump();
+    text += R"(,"ok":true,"reply":)";
+    common::AppendJsonString(text, op);
+    text += '}';
+    return text;
+}
+
+std::string MoveEvent(int turn, int actor, std::string_view content, bool finished, std::uint64_t seq) {
+    std::string text;
+    text.reserve(96 + content.size());
+    text += R"({"actor":)";
+    text += std::to_string(actor);
+    text += R"(,"content":)";
+    common::AppendJsonString(text, content);
+    text += R"(,"ev":"move","finished":)";
+    text += finished ? "true" : "false";
+    text += R"(,"seq":)";
+    text += std::to_string(seq);
+    text += R"(,"turn":)";
+    text += std::to_string(turn);
+    text += '}';
+    return text;
+}
 Json Fail(const std::string& op, const Json& id, const char* code) {
     return Json{{"reply", op}, {"id", id}, {"ok", false}, {"error", code}};
 }
@@ -190,7 +220,12 @@ struct Room {
     bool timeEnded = false;
     net::steady_timer turnTimer;
     std::uint64_t nextSeq = 1;
-    std::deque<Json> moves;
+    // The last moves as sent, for a player who rejoins: their numbers and their text.
+    struct KeptMove {
+        std::uint64_t seq;
+        std::string text;
+    };
+    std::deque<KeptMove> moves;
     Battle battle;
 
     bool IsBattle() const { return battle.level != nullptr; }
@@ -211,8 +246,8 @@ struct Room {
                 {"lobbyProps", lobbyProps}, {"props", Props()}, {"turnDuration", turnDuration},
                 {"master", master}, {"players", list}};
     }
-    void ToActive(const Json& message, int except = 0) const {
-        std::string text = message.dump();
+    void ToActive(const Json& message, int except = 0) const { ToActive(message.dump(), except); }
+    void ToActive(const std::string& text, int except = 0) const {
         for (const auto& [actor, p] : players)
             if (p.active && actor != except) p.client->Send(text);
     }
@@ -755,8 +790,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         reply["room"] = room->Describe();
         reply["actor"] = actor;
         Send(client, reply);
-        for (const Json& move : room->moves)
-            if (move["seq"].get<std::uint64_t>() > lastSeq) Send(client, move);
+        for (const Room::KeptMove& move : room->moves)
+            if (move.seq > lastSeq) client->Send(move.text);
         return true;
     }
 
@@ -905,12 +940,12 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             }
             if (turn == 0) room.battle.ready.insert(player.actor);
         }
-        Json event = {{"ev", "move"}, {"turn", turn}, {"actor", player.actor}, {"content", content},
-                      {"finished", finished}, {"seq", room.nextSeq++}};
-        room.moves.push_back(event);
+        const std::uint64_t seq = room.nextSeq++;
+        std::string event = MoveEvent(turn, player.actor, content, finished, seq);
+        room.moves.push_back({seq, event});
         if (room.moves.size() > kMaxKeptMoves) room.moves.pop_front();
         stats.movesRelayed.fetch_add(1, std::memory_order_relaxed);
-        Send(client, Ok("move", id));
+        client->Send(OkText("move", id));
         room.ToActive(event);
         if (finished) {
             player.finishedTurn = turn;

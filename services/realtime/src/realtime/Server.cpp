@@ -47,6 +47,11 @@ struct Counters {
         closedTooBig{0};
 };
 
+// A connection's executor named by its type: the type-erased default cost a few percent of
+// every frame in copying and destroying executors.
+using Strand = net::strand<net::io_context::executor_type>;
+using Stream = beast::basic_stream<tcp, Strand>;
+
 class Session;
 
 struct ServerState {
@@ -73,7 +78,7 @@ struct ServerState {
 // work runs on its own strand; Send and Close may come from any thread.
 class Session : public Peer, public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, std::shared_ptr<ServerState> state)
+    Session(Stream::socket_type socket, std::shared_ptr<ServerState> state)
         : ws_(std::move(socket)), state_(std::move(state)), connectTimer_(ws_.get_executor()) {
         tokens_ = state_->config.messageBurst;
         refilled_ = std::chrono::steady_clock::now();
@@ -90,8 +95,10 @@ public:
     }
     ~Session() override { state_->counters.connections.fetch_sub(1); }
 
+    // From the connection's own strand (a reply, the sender's copy of its move) the frame is
+    // queued at once; from another's it is posted over.
     void Send(std::string text) override {
-        net::post(ws_.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
+        net::dispatch(ws_.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
             if (self->closing_ || self->dead_) return;
             if (self->queue_.size() >= kMaxQueuedFrames) return self->CloseNow("too far behind");
             self->queue_.push_back(std::move(text));
@@ -286,7 +293,7 @@ private:
         state_->sessions.erase(weak_from_this());
     }
 
-    websocket::stream<beast::tcp_stream> ws_;
+    websocket::stream<Stream> ws_;
     std::shared_ptr<ServerState> state_;
     beast::flat_buffer buffer_;
     http::request_parser<http::string_body> parser_;
@@ -329,7 +336,7 @@ std::string ServerState::RenderMetrics() const {
 namespace {
 
 void Accept(const std::shared_ptr<ServerState>& state) {
-    state->acceptor->async_accept(net::make_strand(*state->ioc), [state](beast::error_code ec, tcp::socket socket) {
+    state->acceptor->async_accept(net::make_strand(*state->ioc), [state](beast::error_code ec, Stream::socket_type socket) {
         if (state->stopping) return;
         if (!ec) {
             std::make_shared<Session>(std::move(socket), state)->Start();
