@@ -314,6 +314,15 @@ private:
             wo = panel->roundsWonByOther();
         }
         match_.winner = wm > wo ? "me" : (wm < wo ? "opponent" : "draw");
+        // The result screen pays as it opens, before its main-menu button shows.
+        match_.coins = PlayerDataManager::inter().gold();
+        if (Handle<GameController> gc = GameController::instance()) {
+            switch (gc->cutShort()) {
+                case GameController::CutShort::No: match_.verdict = "none"; break;
+                case GameController::CutShort::ServerVerdict: match_.verdict = "server"; break;
+                case GameController::CutShort::OwnRule: match_.verdict = "own"; break;
+            }
+        }
         PrintLine(OnlineAutoPlay::SeatLine(match_));
     }
 
@@ -475,6 +484,8 @@ std::string OnlineAutoPlay::SeatLine(const Seat& seat) {
     line["opponentScore"] = seat.opponentScore;
     line["winner"] = seat.winner;
     line["opponentAccount"] = seat.opponentAccount.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(seat.opponentAccount);
+    line["coins"] = seat.coins;
+    line["verdict"] = seat.verdict;
     return line.dump();
 }
 

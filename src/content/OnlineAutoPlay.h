@@ -4,7 +4,10 @@
 // does, lets the search run (a remote opponent through the room server, or the bot that
 // stands in), plays its own turns with the computer's choice of target through the press,
 // hold and release of a finger, and at the battle result prints one JSON line:
-//   {"room":…,"account":…,"botFallback":…,"myScore":…,"opponentScore":…,"winner":…,"opponentAccount":…}
+//   {"room":…,"account":…,"botFallback":…,"myScore":…,"opponentScore":…,"winner":…,"opponentAccount":…,
+//    "coins":…,"verdict":…}
+// with the profile's coins once the result has paid, and how a battle cut short was settled:
+// "server" (the room server's verdict), "own" (this device's rule) or "none" (played out).
 // Then it taps the result's main-menu button and searches again, until its standard input
 // closes or it is sent SIGTERM; it then quits through the game's own loop. A search or a
 // battle that does not finish in time is reported as a line with "error" and the next search
@@ -50,6 +53,8 @@ struct Seat {
     int opponentScore = 0;
     std::string winner;  // "me", "opponent" or "draw"
     std::string opponentAccount;
+    int coins = 0;
+    std::string verdict = "none";
 };
 std::string SeatLine(const Seat& seat);
 std::string ErrorLine(const std::string& account, const std::string& what);

@@ -338,15 +338,18 @@ void GameController::DisconnectPlayer() {
     if (const auto verdict = online ? online->serverVerdict() : std::nullopt) {
         // Both devices show what the room server decided, whatever each saw locally.
         spdlog::info("server verdict {}:{}", verdict->mineScore, verdict->opponentScore);
+        cutShort_ = CutShort::ServerVerdict;
         if (mPlayer) mPlayer->SetTotalRoundScore(r, verdict->mineScore);
         if (oPlayer) oPlayer->SetTotalRoundScore(r, verdict->opponentScore);
         give(mPlayer, 0, verdict->mineScore >= verdict->opponentScore);
         give(oPlayer, 0, verdict->opponentScore >= verdict->mineScore);
     } else if (online && online->opponentQuit()) {
+        cutShort_ = CutShort::OwnRule;
         spdlog::info("Yes i quit");
         give(mPlayer, kDisconnectPoints, true);
         give(oPlayer, 0, false);
     } else {
+        cutShort_ = CutShort::OwnRule;
         spdlog::info("Disconnect issue");
         if (match.setFireCount >= 5 && m != o) {
             give(mPlayer, m > o ? kDisconnectPoints : 0, m > o);

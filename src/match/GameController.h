@@ -141,6 +141,10 @@ public:
     void DisconnectPlayer();
     // A loss notice is up and its grace period is running.
     bool disconnectPending() const { return pendingDisconnect_ != 0; }
+    // How the battle ended: played out, or cut short and settled by the room server's verdict
+    // or by this device's own rule.
+    enum class CutShort { No, ServerVerdict, OwnRule };
+    CutShort cutShort() const { return cutShort_; }
 
     void Awake() override;
     void Start() override;
@@ -173,6 +177,7 @@ private:
     // The master asked for the first turn at this time (negative: not yet).
     float firstTurnAskedAt_ = -1;
     RoutineId pendingDisconnect_ = 0;
+    CutShort cutShort_ = CutShort::No;
 };
 
 }  // namespace vantor

@@ -107,9 +107,12 @@ void GameController::NextRound() {
         EndBattleRound();
     UpdateWind();
     if (gameMode() != ShootingGameMode::OnlineBattle) ChangeBattlePlayer();
+    // FINISH ends a shot this device made in this turn. The end of the opponent's shot can
+    // come after the next turn, ours, has begun (its record and FINISH arrive together after
+    // a rejoin): finishing then would skip our turn without a shot.
     if (sendfinish) {
         sendfinish = false;
-    } else if (match.currentPlayer && match.currentPlayer == mPlayer) {
+    } else if (match.currentPlayer && match.currentPlayer == mPlayer && localShotBooked_) {
         if (OnlineMatch* online = OnlineMatch::current()) online->SendMove("FINISH", true);
     }
 }

@@ -274,6 +274,15 @@ private:
         int duration = 0;
     };
     TurnState turns_;
+    // Own moves that could not go out while the connection was down; sent after the rejoin
+    // if their turn is still the room's, so a shot made meanwhile is not lost on the others.
+    struct HeldMove {
+        int turn = 0;
+        std::string move;
+        bool finished = false;
+    };
+    std::vector<HeldMove> heldMoves_;
+    void SendHeldMoves();
 };
 
 }  // namespace vantor

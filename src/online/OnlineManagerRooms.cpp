@@ -566,6 +566,7 @@ void OnlineManager::resetAllData() {
     roomName_.clear();
     opponentActor_ = 0;
     opponentLost_ = false;
+    heldMoves_.clear();
     if (MenuNoticeLink* menu = MenuNoticeLink::current()) menu->RefreshTopBar();
     ResetTutnManager();
 }
@@ -622,6 +623,7 @@ void OnlineManager::Reconnect() {
                          back->reconnecting_ = false;
                          back->isInMaster = true;
                          spdlog::info("back in room {}", back->roomName_);
+                         back->SendHeldMoves();
                          if (Handle<GameController> gc = GameController::instance()) gc->CancelDisconnect();
                      });
                  });

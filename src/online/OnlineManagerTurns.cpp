@@ -159,8 +159,42 @@ void OnlineManager::BeginTurn() {
 
 void OnlineManager::SendMove(std::string_view move, bool finished) {
     RealtimeApi* api = Api();
+    if (reconnecting_) {
+        heldMoves_.push_back({turns_.beganTurn, std::string(move), finished});
+        return;
+    }
     if (!api || !api->room()) return;
-    api->SendMove(api->turn(), std::string(move), finished, Quietly);
+    const int turn = api->turn();
+    // A move caught by the drop (not sent, or no reply before the socket closed) is held too;
+    // one the server did take is refused when sent again, which changes nothing.
+    api->SendMove(turn, std::string(move), finished,
+                  [self = Handle<OnlineManager>(this), search = search_, held = HeldMove{turn, std::string(move), finished}](
+                      const RealtimeStatus& status) {
+                      OnlineManager* live = self.get();
+                      const bool dropped =
+                          status.error == RealtimeError::NotConnected || status.error == RealtimeError::Unreachable;
+                      // The socket's end reports its unanswered calls before the loss itself:
+                      // hold only what belongs to a battle still in play.
+                      Handle<GameController> gc = OnlineController();
+                      const bool playing = gc && !GameController::IsFinal(gc->gameStatus);
+                      if (live && dropped && playing && live->search_ == search) {
+                          live->heldMoves_.push_back(held);
+                          return;
+                      }
+                      Quietly(status);
+                  });
+}
+
+void OnlineManager::SendHeldMoves() {
+    std::vector<HeldMove> held = std::move(heldMoves_);
+    heldMoves_.clear();
+    RealtimeApi* api = Api();
+    if (!api || !api->room()) return;
+    for (const HeldMove& m : held) {
+        if (m.turn != api->turn()) continue;  // that turn is over: the server would refuse it
+        spdlog::info("sending the held move '{}' of turn {}", m.move, m.turn);
+        api->SendMove(m.turn, m.move, m.finished, Quietly);
+    }
 }
 
 void OnlineManager::SetRoomProperty(std::string_view key, std::string_view value) {

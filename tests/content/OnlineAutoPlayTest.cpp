@@ -85,6 +85,9 @@ TEST_F(OnlineAutoPlayTest, PlaysABotBattleToItsResultReportsTheSeatAndSearchesAg
     // The stake went once, the bot battle's prize came once.
     const int prize = winner == "me" ? 1000 : (winner == "draw" ? 500 : 0);
     EXPECT_EQ(PlayerDataManager::inter().gold(), kStartCoins - 500 + prize);
+    // The line carries the coins once paid, and a battle played out needed no verdict.
+    EXPECT_EQ(seat.value("coins", -1), kStartCoins - 500 + prize) << lines[0];
+    EXPECT_EQ(seat.value("verdict", std::string()), "none") << lines[0];
 
     // Through the result's button back to the menu, and the online button once more.
     const int searchesBefore = lobby->searches;

@@ -251,6 +251,25 @@ TEST_F(OnlineBattle, TheEndOfALocalShotSendsFinishUnlessTheTurnHadTimedOut) {
     EXPECT_EQ(room->moves.size(), sent);
 }
 
+TEST_F(OnlineBattle, TheOpponentsShotEndingAfterOurTurnBeganDoesNotFinishOurTurn) {
+    // After a rejoin the opponent's record and FINISH come at once, and our turn can begin
+    // before its shot has played out here.
+    auto* gc = StartOnline(true, 2);
+    room->properties["Round"] = "0,A,0,0,0,0,0,0,0,0";
+    gc->OnAddRoundData("A", true);
+    room->turnNumber = 3;
+    gc->ChangeBattlePlayer();
+    ASSERT_EQ(gc->gamingData()->currentPlayer, GameController::mPlayer);
+    const std::size_t sent = room->moves.size();
+    gc->NextRound();  // the opponent's shot of turn 2 ends
+    EXPECT_EQ(room->moves.size(), sent) << "turn 3 was finished without a shot";
+    EXPECT_EQ(gc->gamingData()->setFireCount, 1);
+    // Our own shot of turn 3 then ends it as usual.
+    shooter()->Shoot(5);
+    EXPECT_EQ(room->moves.back(), std::make_pair(std::string("FINISH"), true));
+    EXPECT_EQ(gc->gamingData()->setFireCount, 2);
+}
+
 TEST_F(OnlineBattle, ATimeOutAfterTheLocalShotBooksNothingMore) {
     auto* gc = StartOnline(true, 1);
     shooter()->Shoot(5);  // booked and finished; the next turn has not begun yet

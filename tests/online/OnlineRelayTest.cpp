@@ -25,9 +25,26 @@ public:
     void SetListener(RealtimeListener l) override { listener = std::move(l); }
     void Connect(const std::string&, const std::string&, const std::string&, const std::string&,
                  Reply<ConnectResult> reply) override {
+        if (down) {
+            reply({RealtimeError::Unreachable, "", "down"}, {});
+            return;
+        }
         connected_ = true;
-        reply({}, ConnectResult{"me", std::nullopt});
+        reply({}, ConnectResult{"me", keptRoom ? std::optional<std::string>(keptRoom->name) : std::nullopt});
     }
+    // The connection dies; the server keeps the seat, and no connection gets through until
+    // `down` is cleared.
+    void Drop() {
+        down = true;
+        connected_ = false;
+        keptRoom = room_;
+        room_.reset();
+        listener.onDisconnected({RealtimeError::Unreachable, "", "reset"});
+    }
+    bool down = false;
+    std::optional<RealtimeRoom> keptRoom;
+    int turnAtRejoin = 0;
+    RealtimeStatus sendStatus;  // what a sent move is answered with
     void Disconnect() override { connected_ = false; }
     bool isConnected() const override { return connected_; }
     void JoinLobby(Reply<std::vector<RealtimeLobbyRoom>> reply) override { reply({}, {}); }
@@ -43,7 +60,12 @@ public:
         reply({}, room);
     }
     void JoinRoom(const std::string&, Reply<RealtimeRoom> reply) override { reply({RealtimeError::Refused, "", ""}, {}); }
-    void Rejoin(const std::string&, Reply<RealtimeRoom> reply) override { reply({RealtimeError::Refused, "", ""}, {}); }
+    void Rejoin(const std::string&, Reply<RealtimeRoom> reply) override {
+        if (!keptRoom) return reply({RealtimeError::Refused, "", ""}, {});
+        room_ = std::exchange(keptRoom, std::nullopt);
+        turn_ = turnAtRejoin;
+        reply({}, *room_);
+    }
     void SetRoomProperties(const json&, std::optional<bool>, std::optional<bool>, Done done) override { done({}); }
     void LeaveRoom(Done done) override {
         room_.reset();
@@ -57,8 +79,8 @@ public:
     int turnDurationSeconds() const override { return 20; }
     void BeginTurn(Done done) override { done({}); }
     void SendMove(int, const std::string& content, bool, Done done) override {
-        moves.push_back(content);
-        done({});
+        if (sendStatus.ok()) moves.push_back(content);
+        done(sendStatus);
     }
     std::int64_t lastSequence() const override { return 0; }
 
@@ -190,6 +212,63 @@ TEST_F(OnlineRelayTest, ALateMessageAfterTheMatchSceneIsGoneDoesNothing) {
     EXPECT_EQ(scene(), "Level");
     EXPECT_TRUE(service.moves.empty()) << "nothing answered for a match that is gone";
 }
+
+}  // namespace
+}  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+// A shot made while the connection is down reaches the room once the seat is back, unless its
+// turn is over by then.
+struct HeldMoveCase {
+    const char* what;
+    bool lostInTheSocket;  // sent just before the drop was noticed, and lost with the socket
+    int turnAtRejoin;
+    std::vector<std::string> sent;
+};
+
+void PrintTo(const HeldMoveCase& c, std::ostream* os) { *os << c.what; }
+
+struct HeldMoves : OnlineRelayTest, ::testing::WithParamInterface<HeldMoveCase> {};
+
+TEST_P(HeldMoves, OwnMovesMadeWhileTheConnectionIsDownGoOutAfterTheRejoin) {
+    const HeldMoveCase& c = GetParam();
+    EnterMatch();
+    OnlineManager* manager = OnlineManager::instance.get();
+    ASSERT_NE(manager, nullptr);
+    service.turn_ = 3;  // the master's turn: this device's
+    service.listener.onTurnBegins(3, 20);
+    Frames(1);
+    service.moves.clear();
+    if (c.lostInTheSocket) {
+        service.sendStatus = {RealtimeError::Unreachable, "", "reset"};
+        manager->SendMove("+Move -1", false);
+        manager->SendMove("FINISH", true);
+        service.sendStatus = {};
+        service.Drop();
+    } else {
+        service.Drop();
+        manager->SendMove("+Move -1", false);
+        manager->SendMove("FINISH", true);
+    }
+    Frames(3);
+    EXPECT_TRUE(service.moves.empty()) << "nothing goes out while the connection is down";
+    service.turnAtRejoin = c.turnAtRejoin;
+    service.down = false;
+    Frames(90);  // the next try to connect comes within a second
+    EXPECT_TRUE(manager->inRoom());
+    EXPECT_EQ(service.moves, c.sent);
+}
+
+const HeldMoveCase kHeldMoveCases[] = {
+    {"MadeWhileDownItsTurnStillOn", false, 3, {"+Move -1", "FINISH"}},
+    {"LostWithTheSocketItsTurnStillOn", true, 3, {"+Move -1", "FINISH"}},
+    {"MadeWhileDownItsTurnOver", false, 4, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drops, HeldMoves, ::testing::ValuesIn(kHeldMoveCases),
+                         [](const ::testing::TestParamInfo<HeldMoveCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace vantor::test

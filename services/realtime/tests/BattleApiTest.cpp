@@ -93,6 +93,19 @@ TEST_F(BattleApi, ARoomNeedsAKnownOnlineLevelAndABattleEndsAfterTenShots) {
     EXPECT_EQ((*frame)["ev"], "playerLeft");
 }
 
+TEST_F(BattleApi, TheOtherLeavingOnceTheTenthShotIsInGivesNoVerdict) {
+    // The watcher's battle ends when the last shot has played out there, which can be before
+    // the shooter's FINISH: its leaving then does not cut the battle short.
+    for (int shot = 1; shot < 10; ++shot) PlayShot("-1");
+    ASSERT_TRUE(Move(*b, "+Move Bottle_01")["ok"]);
+    ASSERT_TRUE(a->Call({{"op", "leave"}})["ok"]);
+    std::optional<Json> frame;
+    do frame = b->Next();
+    while (frame && frame->value("ev", "") != "playerLeft" && frame->value("ev", "") != "verdict");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ((*frame)["ev"], "playerLeft") << frame->dump();
+}
+
 TEST_F(BattleApi, AQuitGivesBothTheVerdictForTheStayer) {
     PlayShot("Bottle_01;Bottle_02");  // a: 10
     PlayShot("Bottle_03");            // b: 5

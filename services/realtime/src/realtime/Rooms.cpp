@@ -381,7 +381,9 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
 
     // Directory and room locked: the battle ends early because `leaver` went.
     void GiveVerdict(Room& room, const Player& leaver, bool quit) {
-        if (!room.BattleInPlay()) return;
+        // Once the last turn's shot is in, both sides have seen every shot: the watcher may
+        // leave before the shooter's FINISH without cutting anything short.
+        if (!room.BattleInPlay() || room.battle.lastShotTurn >= kShotsPerBattle) return;
         if (room.turn == 0) {
             // Seats as turn 1 would have set them: the master shoots first.
             int first = room.battle.ready.count(room.master) ? room.master : *room.battle.ready.begin();
