@@ -297,6 +297,16 @@ void GameController::OnlineFrame() {
 
 Routine GameController::WaitforDisconnect() {
     co_await WaitForSeconds{kDisconnectGraceSeconds};
+    // Both sides should show the server's verdict; a device still in the room gives it a moment
+    // to arrive (its grace started when the server noticed, a frame or a round trip earlier or
+    // later than ours).
+    const float giveUpAt = engine().time().time() + kServerVerdictWaitSeconds;
+    for (;;) {
+        const OnlineMatch* online = OnlineMatch::current();
+        if (!online || !online->givesVerdicts() || !online->inRoom() || online->serverVerdict()) break;
+        if (engine().time().time() >= giveUpAt) break;
+        co_await WaitForSeconds{kVerdictPollSeconds};
+    }
     pendingDisconnect_ = 0;
     DisconnectPlayer();
 }

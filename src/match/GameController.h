@@ -58,6 +58,10 @@ public:
     static constexpr float kReadyRepeatSeconds = 5;
     static constexpr float kReadyLimitSeconds = 30;
     static constexpr float kDisconnectGraceSeconds = 10;
+    // Still in the room when the grace ends: the room server's verdict is due at the same
+    // moment, so it is waited for this much longer before the match decides by itself.
+    static constexpr float kServerVerdictWaitSeconds = 3;
+    static constexpr float kVerdictPollSeconds = 0.1f;
     // The points a cut-short battle gives on top of the round's scores.
     static constexpr int kDisconnectPoints = 5;
     // The longest remote shot entry taken: a shot never breaks more than a handful of bottles.

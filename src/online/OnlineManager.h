@@ -185,6 +185,7 @@ public:
     bool opponentQuit() const override { return iquit; }
     void SetPlayerDisconnect() override { Isplayerdisconnect_ = true; }
     std::optional<Verdict> serverVerdict() const override { return verdict_; }
+    bool givesVerdicts() const override { return true; }
 
     // OnlineRoomLink.
     bool Isplayerdisconnect() const override { return Isplayerdisconnect_; }

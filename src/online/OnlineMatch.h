@@ -55,6 +55,9 @@ public:
         int opponentScore = 0;
     };
     virtual std::optional<Verdict> serverVerdict() const { return std::nullopt; }
+    // The room gives verdicts on battles cut short (our room server does); the match then
+    // waits a moment past its grace period for one before deciding by itself.
+    virtual bool givesVerdicts() const { return false; }
 
     // Every game event received from another player of the room: code, content as text (an
     // integer payload arrives as its decimal text), sender's actor number.

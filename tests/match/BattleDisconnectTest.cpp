@@ -160,6 +160,48 @@ TEST_F(BattleDisconnect, ABattleCutShortIsDecidedTenSecondsAfterItsNotice) {
     }
 }
 
+TEST_F(BattleDisconnect, InARoomThatGivesVerdictsTheServersIsAwaitedAMomentPastTheGrace) {
+    // The opponent left; the room server's verdict is due when its own grace ends, which may be
+    // a little after ours. Quit rule here would be 20:0; the server says 25:10.
+    const struct Case {
+        const char* name;
+        double verdictAt;  // seconds after the notice; < 0: never
+        int mineAfter, theirsAfter;
+        double decidedBy;
+    } cases[] = {
+        {"a verdict before the grace ends", 5, 25, 10, 10.1},
+        {"a verdict just after", 11, 25, 10, 11.2},
+        {"none within the wait: the match's own rule", -1, 20, 0, 13.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        auto* gc = StartOnline(true, 2);
+        room->verdicts = true;
+        room->quit = true;
+        gc->gamingData()->setFireCount = 4;
+        GameController::mPlayer->rounds[0].score = 15;
+        gc->WinplayerAfterDisconnectOpponent();
+        Frame();
+        double t = 0;
+        auto advanceTo = [&](double until) {
+            if (until > t) Seconds(until - t);
+            t = until;
+        };
+        if (c.verdictAt >= 0) {
+            advanceTo(c.verdictAt);
+            EXPECT_EQ(gc->gameStatus, Status::Gaming) << "nothing decided before the verdict";
+            room->verdict = OnlineMatch::Verdict{25, 10};
+        }
+        advanceTo(9.8);
+        EXPECT_EQ(gc->gameStatus, Status::Gaming);
+        advanceTo(c.decidedBy);
+        ASSERT_EQ(gc->gameStatus, Status::LevelComplete);
+        EXPECT_EQ(Mine(), c.mineAfter);
+        EXPECT_EQ(Theirs(), c.theirsAfter);
+    }
+}
+
 TEST_F(BattleDisconnect, TheNoticeWaitsForTheLocalShotToBeShown) {
     const struct Case {
         PlayerStatus status;

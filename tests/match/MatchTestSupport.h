@@ -78,7 +78,7 @@ public:
 
 class FakeRoom final : public Component, public OnlineMatch {
 public:
-    bool room = true, master = true, quit = false;
+    bool room = true, master = true, quit = false, verdicts = false;
     int turnNumber = 0;
     // Turns begun at this device's request; the turn number follows unless held.
     int turnsBegun = 0;
@@ -103,6 +103,7 @@ public:
     bool opponentQuit() const override { return quit; }
     void SetPlayerDisconnect() override { ++disconnectNotes; }
     std::optional<Verdict> serverVerdict() const override { return verdict; }
+    bool givesVerdicts() const override { return verdicts; }
     int readyMoves() const {
         int n = 0;
         for (const auto& m : moves) n += m.first == "READY" ? 1 : 0;
