@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bot/BothServers.h"
 #include "support/ChildProgram.h"
 #include "support/CuttableProxy.h"
 #include "support/TempDir.h"
@@ -82,29 +83,13 @@ struct CutCase {
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
-class OnlineBattleThroughBothServers : public ::testing::TestWithParam<CutCase> {
+class OnlineBattleThroughBothServers : public ::testing::TestWithParam<CutCase>, protected BothServers {
 protected:
-    TempDir dir;
-    std::unique_ptr<Program> backend, realtime;
     std::unique_ptr<CuttableProxy> proxy;
-    int backendPort = 0, realtimePort = 0;
 
     void SetUp() override {
-        const fs::path secret = dir / "secret";
-        std::ofstream(secret) << "a-shared-test-secret-for-tokens-0123456789" << "\n";
-        fs::create_directories(dir / "backend");
-        backend = std::make_unique<Program>(
-            std::vector<std::string>{VANTOR_BACKEND_EXECUTABLE, "--listen", "127.0.0.1:0", "--data-dir", (dir / "backend").string(),
-                                     "--token-secret-file", secret.string(), "--threads", "2", "--new-accounts-per-minute", "0"},
-            dir / "backend.log");
-        realtime = std::make_unique<Program>(
-            std::vector<std::string>{VANTOR_REALTIME_EXECUTABLE, "--listen", "127.0.0.1:0", "--token-secret-file",
-                                     secret.string(), "--assets", VANTOR_ASSETS_DIR},
-            dir / "realtime.log");
-        backendPort = backend->Port();
-        realtimePort = realtime->Port();
-        ASSERT_NE(backendPort, 0) << Tail(dir / "backend.log", 20);
-        ASSERT_NE(realtimePort, 0) << Tail(dir / "realtime.log", 20);
+        StartServers();
+        ASSERT_FALSE(HasFatalFailure());
         proxy = std::make_unique<CuttableProxy>(realtimePort);
     }
 
