@@ -184,8 +184,9 @@ TEST_F(Process, OutOfDescriptorsTheAcceptLoopWaitsInsteadOfSpinning) {
     // A retry every 50 ms is some 20 a second; an accept loop that spins logs hundreds of thousands.
     EXPECT_LT(failures, 1000);
     sockets.clear();
-    // Its exit status is not this test's business: with connections that never sent their
-    // upgrade request, the sanitizers still report a fault in the server's teardown.
+    // Its exit status is not this test's business: out of descriptors, the undefined-behaviour
+    // sanitizer's type check cannot open the pipe it probes memory with, and reports objects
+    // that are fine as having no valid type (a sanitized build exits non-zero for it).
     child.Signal(SIGTERM);
     child.Wait();
 }
