@@ -124,8 +124,8 @@ public:
     // opponent's whole entry arrived from the network; it is checked (ValidRemoteEntry) and
     // anything unacceptable is booked as a miss, so both devices keep the same shot index.
     void OnAddRoundData(std::string_view name, bool showinfo);
-    // "-1", or distinct ";"-separated names of bottles of this match that are still standing,
-    // within kMaxShotEntryLength.
+    // "-1", or distinct ";"-separated names of bottles of this match that no other shot's entry
+    // names (the room server's count of broken bottles), within kMaxShotEntryLength.
     bool ValidRemoteEntry(std::string_view entry) const;
     void OnUpdateRoundData(std::string_view round);
     void FindBottleandShoot(std::string_view name);

@@ -146,22 +146,34 @@ void GameController::SetPlayerWin() {
 
 bool GameController::ValidRemoteEntry(std::string_view entry) const {
     if (entry == "-1") return true;
-    if (entry.empty() || entry.size() > kMaxShotEntryLength) return false;
+    if (entry.empty() || entry.size() > kMaxShotEntryLength || !m_gamingData) return false;
+    // "Broken" means named by another shot's entry, as the room server counts it: this device's
+    // replay of the opponent's shot breaks bottles on screen too, maybe the very ones the entry
+    // names, and that must not refuse it.
+    const int current = m_gamingData->setFireCount;
+    const auto bookedEarlier = [&](std::string_view name) {
+        for (int i = 0; i < kShotsPerRound; ++i) {
+            if (i == current) continue;
+            for (std::string_view booked : SplitText(_bulletdata[static_cast<std::size_t>(i)], ';'))
+                if (booked == name) return true;
+        }
+        return false;
+    };
     const auto names = SplitText(entry, ';');
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view name = names[i];
-        if (name.empty()) return false;
+        if (name.empty() || name == "0" || name == "-1") return false;
         for (std::size_t j = 0; j < i; ++j)
             if (names[j] == name) return false;
-        bool standing = false;
+        bool exists = false;
         for (const Handle<GameObject>& bottle : bottles) {
             const GameObject* go = bottle.get();
-            if (go && go->activeInHierarchy() && go->name() == name && go->GetComponent<ShootingTarget>()) {
-                standing = true;
+            if (go && go->name() == name && go->GetComponent<ShootingTarget>()) {
+                exists = true;
                 break;
             }
         }
-        if (!standing) return false;
+        if (!exists || bookedEarlier(name)) return false;
     }
     return true;
 }

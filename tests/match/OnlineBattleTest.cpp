@@ -104,14 +104,16 @@ TEST_F(OnlineBattle, ARemoteEntryIsCheckedAndAnythingUnacceptableIsBookedAsAMiss
         std::string booked;
         int score;
         std::vector<std::string> standing;
+        bool replayBrokeA = false;  // this device's replay of the shot broke A on screen first
     } cases[] = {
         {"A", "A", 5, {"B", "C"}},
         {"B;C", "B;C", 10, {"A"}},
         {"-1", "-1", 0, {"A", "B", "C"}},
+        {"A", "A", 5, {"B", "C"}, true},            // broken here by this very shot: still scores
         {"A;A", "-1", 0, {"A", "B", "C"}},          // the same bottle twice
         {"Nowhere", "-1", 0, {"A", "B", "C"}},      // not a bottle of this match
         {"A;Nowhere", "-1", 0, {"A", "B", "C"}},    // one bad name spoils the entry
-        {"Broken", "-1", 0, {"A", "B", "C"}},       // already broken here
+        {"Broken", "-1", 0, {"A", "B", "C"}},       // broken by an earlier shot
         {"A;", "-1", 0, {"A", "B", "C"}},
         {"", "-1", 0, {"A", "B", "C"}},
         {"0", "-1", 0, {"A", "B", "C"}},
@@ -120,15 +122,22 @@ TEST_F(OnlineBattle, ARemoteEntryIsCheckedAndAnythingUnacceptableIsBookedAsAMiss
         {"A,B", "-1", 0, {"A", "B", "C"}},          // would split the round record
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry.substr(0, 20));
+        SCOPED_TRACE(c.entry.substr(0, 20) + (c.replayBrokeA ? " after the replay" : ""));
         Restart();
         GameObject* broken = GameObject::Create("Broken");
         broken->tag("bottle");
         broken->AddComponent<ShootingTarget>()->isHitDestroy = true;
         auto* gc = StartOnline(true, 2);
+        // The second shot of the round; the first broke "Broken".
+        gc->gamingData()->setFireCount = 1;
+        gc->_bulletdata[0] = "Broken";
         broken->SetActive(false);
+        if (c.replayBrokeA) {
+            GameObject::Find("A")->SetActive(false);
+            gc->_bulletdata[1] = "A";
+        }
         gc->OnAddRoundData(c.entry, true);
-        EXPECT_EQ(gc->_bulletdata[0], c.booked);
+        EXPECT_EQ(gc->_bulletdata[1], c.booked);
         EXPECT_EQ(GameController::oPlayer->rounds[0].score, c.score);
         for (const char* name : {"A", "B", "C"}) {
             const bool expected = std::find(c.standing.begin(), c.standing.end(), name) != c.standing.end();
@@ -136,7 +145,7 @@ TEST_F(OnlineBattle, ARemoteEntryIsCheckedAndAnythingUnacceptableIsBookedAsAMiss
         }
         // Both devices move on to the next shot whatever the entry was.
         gc->NextRound();
-        EXPECT_EQ(gc->gamingData()->setFireCount, 1);
+        EXPECT_EQ(gc->gamingData()->setFireCount, 2);
     }
 }
 
