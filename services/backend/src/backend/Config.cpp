@@ -1,5 +1,7 @@
 #include "backend/Config.h"
 
+#include "common/ServiceSettings.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cctype>
@@ -11,7 +13,6 @@
 namespace vantor::backend {
 namespace {
 
-constexpr std::size_t kMinSecretBytes = 32;
 
 // --help reads like a manual page: the sections an operator looks for, options in the middle.
 class ManPageFormatter : public CLI::Formatter {
@@ -76,35 +77,9 @@ constexpr const char* kScalarOptions[] = {"config",      "listen",          "dat
                                           "realtime-token-ttl", "new-accounts-per-minute",
                                           "max-user-data-keys", "log-level"};
 
-std::string EnvName(std::string_view option) {
-    std::string name = "VANTOR_BACKEND_";
-    for (char c : option) name.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return name;
-}
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    return text;
-}
 
 }  // namespace
 
-Status ParseListen(const std::string& text, std::string& host, std::uint16_t& port) {
-    auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
-        return Error{ErrorKind::Invalid, "--listen wants ADDR:PORT, got \"" + text + "\""};
-    std::string h = text.substr(0, colon);
-    if (h.front() == '[') {
-        if (h.back() != ']') return Error{ErrorKind::Invalid, "--listen: unclosed [ in \"" + text + "\""};
-        h = h.substr(1, h.size() - 2);
-    }
-    std::string p = text.substr(colon + 1);
-    if (p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos || std::stoul(p) > 65535)
-        return Error{ErrorKind::Invalid, "--listen: port must be 0-65535, got \"" + p + "\""};
-    host = h;
-    port = static_cast<std::uint16_t>(std::stoul(p));
-    return Ok();
-}
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App app;
@@ -138,15 +113,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--log-level", config.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))->capture_default_str();
 
-    // The environment goes in as flags placed before the real ones: it then counts over the
-    // config file (which only fills options not given), and a later real flag wins over it.
-    std::vector<std::string> args{argc > 0 ? argv[0] : "vantor-backend"};
-    for (const char* name : kScalarOptions) {
-        std::string flag = std::string("--") + name;
-        app.get_option(flag)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        if (const char* value = std::getenv(EnvName(name).c_str())) args.push_back(flag + "=" + value);
-    }
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const std::vector<std::string> args =
+        common::ArgumentsWithEnvironment(app, argc, argv, "vantor-backend", "VANTOR_BACKEND_", kScalarOptions);
     std::vector<const char*> merged;
     for (const std::string& arg : args) merged.push_back(arg.c_str());
 
@@ -181,17 +149,5 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
 }
 
-Result<std::string> LoadTokenSecret(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{ErrorKind::Internal, "cannot read the token secret file " + file.string()};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string secret = Trimmed(bytes.str());
-    if (secret.size() < kMinSecretBytes)
-        return Error{ErrorKind::Internal, "the token secret in " + file.string() + " has " +
-                                              std::to_string(secret.size()) + " bytes; at least " +
-                                              std::to_string(kMinSecretBytes) + " are needed"};
-    return secret;
-}
 
 }  // namespace vantor::backend

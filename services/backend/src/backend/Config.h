@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/Result.h"
+#include "common/ServiceSettings.h"
 
 namespace vantor::backend {
 
@@ -37,10 +38,8 @@ struct CommandLine {
 };
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// "HOST:PORT" or "[V6]:PORT".
-Status ParseListen(const std::string& text, std::string& host, std::uint16_t& port);
-
-// The realtime token secret: the file's bytes without trailing white space, 32 bytes or more.
-Result<std::string> LoadTokenSecret(const std::filesystem::path& file);
+// The listen address and the token secret file are read as the room server reads them.
+using common::LoadTokenSecret;
+using common::ParseListen;
 
 }  // namespace vantor::backend

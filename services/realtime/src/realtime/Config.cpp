@@ -1,5 +1,6 @@
 #include "realtime/Config.h"
 
+#include "common/ServiceSettings.h"
 #include "realtime/Redis.h"
 
 #include <CLI/CLI.hpp>
@@ -13,7 +14,6 @@
 namespace vantor::realtime {
 namespace {
 
-constexpr std::size_t kMinSecretBytes = 32;
 
 constexpr const char* kDescription = R"(vantor-realtime - the room server of Vantor's online battles
 
@@ -36,26 +36,6 @@ constexpr const char* kScalarOptions[] = {"config", "listen", "token-secret-file
                                           "messages-per-second", "message-burst", "log-level", "redis",
                                           "advertise-url", "redis-ttl-ms"};
 
-std::string EnvName(std::string_view option) {
-    std::string name = "VANTOR_REALTIME_";
-    for (char c : option) name.push_back(c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return name;
-}
-
-bool ParseListen(const std::string& text, std::string& host, std::uint16_t& port) {
-    auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-    std::string h = text.substr(0, colon);
-    if (h.front() == '[') {
-        if (h.back() != ']') return false;
-        h = h.substr(1, h.size() - 2);
-    }
-    std::string p = text.substr(colon + 1);
-    if (p.size() > 5 || p.find_first_not_of("0123456789") != std::string::npos || std::stoul(p) > 65535) return false;
-    host = h;
-    port = static_cast<std::uint16_t>(std::stoul(p));
-    return true;
-}
 
 }  // namespace
 
@@ -89,15 +69,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--redis-ttl-ms", config.redisTtlMs, "a dead node's rooms leave the shared directory after this")
         ->check(CLI::Range(500, 600000))->capture_default_str();
 
-    // The environment goes in as flags before the real ones: it counts over the config file
-    // (which only fills options not given), and a later real flag wins over it.
-    std::vector<std::string> args{argc > 0 ? argv[0] : "vantor-realtime"};
-    for (const char* name : kScalarOptions) {
-        std::string flag = std::string("--") + name;
-        app.get_option(flag)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        if (const char* value = std::getenv(EnvName(name).c_str())) args.push_back(flag + "=" + value);
-    }
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const std::vector<std::string> args =
+        common::ArgumentsWithEnvironment(app, argc, argv, "vantor-realtime", "VANTOR_REALTIME_", kScalarOptions);
     std::vector<const char*> merged;
     for (const std::string& arg : args) merged.push_back(arg.c_str());
 
@@ -112,7 +85,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         result.output = std::string("vantor-realtime: ") + e.what() + "\nRun with --help for the options.\n";
         return result;
     }
-    if (!ParseListen(listen, config.listenHost, config.listenPort)) {
+    if (!common::ParseListen(listen, config.listenHost, config.listenPort)) {
         result.exitCode = 2;
         result.output = "vantor-realtime: --listen wants ADDR:PORT, got \"" + listen + "\"\n";
         return result;
@@ -134,17 +107,5 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
 }
 
-Result<std::string> LoadTokenSecret(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{ErrorKind::Internal, "cannot read the token secret file " + file.string()};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string secret = bytes.str();
-    while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) secret.pop_back();
-    if (secret.size() < kMinSecretBytes)
-        return Error{ErrorKind::Internal, "the token secret in " + file.string() + " has " + std::to_string(secret.size()) +
-                                              " bytes; at least " + std::to_string(kMinSecretBytes) + " are needed"};
-    return secret;
-}
 
 }  // namespace vantor::realtime

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Result.h"
+#include "common/ServiceSettings.h"
 
 namespace vantor::realtime {
 
@@ -41,7 +42,7 @@ struct CommandLine {
 };
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The shared token secret: the file's bytes without trailing white space, 32 bytes or more.
-Result<std::string> LoadTokenSecret(const std::filesystem::path& file);
+// The shared token secret, read as the backend reads it.
+using common::LoadTokenSecret;
 
 }  // namespace vantor::realtime
