@@ -225,6 +225,17 @@ private:
     bool InMatchScene() const;
     Routine TryToJoinRandomRoom(nlohmann::json expected, int search);
     Routine TryToCreateGameAfterFailedToJoinRandom(RoomOptions options, int search);
+    // Waits, a retry at a time, until the search is in the lobby, then asks; ends with the search.
+    Routine WhenInLobby(int search, std::function<void(RealtimeApi&)> ask);
+    void OnCreatedRoom(const RealtimeRoom& room);
+    // A reply to a request of the current search, dropped once this manager or that search is
+    // gone: f(manager, reply arguments...).
+    template <class F>
+    auto ForThisSearch(F f) {
+        return [self = Handle<OnlineManager>(this), search = search_, f = std::move(f)](const auto&... args) {
+            if (OnlineManager* live = self.get(); live && live->search_ == search) f(*live, args...);
+        };
+    }
     Routine AddBot(int i, int search);
     Routine loadImageOpponent(std::string url, std::string id, int search);
     Routine loadAsync(std::string levelName, int search);

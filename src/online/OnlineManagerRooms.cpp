@@ -106,18 +106,15 @@ void OnlineManager::ConnectRealtime() {
         return;
     }
     Listen(*api);
-    const int search = search_;
     api->Connect(realtimeAddress, Trim(StaticStrings::RealtimeAppID), kRealtimeVersion, authToken,
-                 [self = Handle<OnlineManager>(this), search](const RealtimeStatus& status, const ConnectResult& result) {
-                     OnlineManager* live = self.get();
-                     if (!live || live->search_ != search) return;
+                 ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const ConnectResult& result) {
                      if (!status.ok()) {
                          spdlog::info("realtime connect failed: {}", status.message);
                          return;
                      }
-                     live->connectedAccount_ = result.accountId;
-                     live->OnConnectedToMaster();
-                 });
+                     live.connectedAccount_ = result.accountId;
+                     live.OnConnectedToMaster();
+                 }));
 }
 
 void OnlineManager::OnConnectedToMaster() {
@@ -125,17 +122,14 @@ void OnlineManager::OnConnectedToMaster() {
     spdlog::info("Connected to master");
     RealtimeApi* api = Api();
     if (!api) return;
-    const int search = search_;
-    api->JoinLobby([self = Handle<OnlineManager>(this), search](const RealtimeStatus& status,
-                                                                 const std::vector<RealtimeLobbyRoom>&) {
-        OnlineManager* live = self.get();
-        if (!live || live->search_ != search) return;
-        if (!status.ok()) {
-            spdlog::info("lobby join failed: {}", status.message);
-            return;
-        }
-        live->OnJoinedLobby();
-    });
+    api->JoinLobby(
+        ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const std::vector<RealtimeLobbyRoom>&) {
+            if (!status.ok()) {
+                spdlog::info("lobby join failed: {}", status.message);
+                return;
+            }
+            live.OnJoinedLobby();
+        }));
 }
 
 void OnlineManager::OnJoinedLobby() {
@@ -146,51 +140,48 @@ void OnlineManager::OnJoinedLobby() {
 
 void OnlineManager::JoinRoomAndStartGame() { StartCoroutine(TryToJoinRandomRoom(nlohmann::json::object(), search_)); }
 
-Routine OnlineManager::TryToJoinRandomRoom(nlohmann::json expected, int search) {
-    spdlog::info("TryToJoinRandomRoom");
+Routine OnlineManager::WhenInLobby(int search, std::function<void(RealtimeApi&)> ask) {
     for (;;) {
         if (search != search_) co_return;
         RealtimeApi* api = Api();
         if (api && isInLobby && isInMaster) {
-            api->JoinRandomRoom(expected, [self = Handle<OnlineManager>(this), search](const RealtimeStatus& status,
-                                                                                      const RealtimeRoom& room) {
-                OnlineManager* live = self.get();
-                if (!live || live->search_ != search) return;
-                if (status.ok())
-                    live->OnJoinedRoom(room);
-                else
-                    live->OnJoinRandomFailed();
-            });
+            ask(*api);
             co_return;
         }
         co_await WaitForSeconds{kRetrySeconds};
     }
 }
 
+Routine OnlineManager::TryToJoinRandomRoom(nlohmann::json expected, int search) {
+    spdlog::info("TryToJoinRandomRoom");
+    return WhenInLobby(search, [this, expected = std::move(expected)](RealtimeApi& api) {
+        api.JoinRandomRoom(expected, ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const RealtimeRoom& room) {
+            if (status.ok())
+                live.OnJoinedRoom(room);
+            else
+                live.OnJoinRandomFailed();
+        }));
+    });
+}
+
 void OnlineManager::OnJoinRandomFailed() { StartCoroutine(TryToCreateGameAfterFailedToJoinRandom(GetRoomOptions(), search_)); }
 
 Routine OnlineManager::TryToCreateGameAfterFailedToJoinRandom(RoomOptions options, int search) {
     spdlog::info("TryToCreateGameAfterFailedToJoinRandom");
-    for (;;) {
-        if (search != search_) co_return;
-        RealtimeApi* api = Api();
-        if (api && isInLobby && isInMaster) {
-            api->CreateRoom(options, [self = Handle<OnlineManager>(this), search](const RealtimeStatus& status,
-                                                                                 const RealtimeRoom& room) {
-                OnlineManager* live = self.get();
-                if (!live || live->search_ != search) return;
-                if (!status.ok()) {
-                    live->OnCreateRoomFailed();
-                    return;
-                }
-                spdlog::info("OnCreatedRoom");
-                live->roomOwner = true;
-                live->OnJoinedRoom(room);
-            });
-            co_return;
-        }
-        co_await WaitForSeconds{kRetrySeconds};
-    }
+    return WhenInLobby(search, [this, options = std::move(options)](RealtimeApi& api) {
+        api.CreateRoom(options, ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const RealtimeRoom& room) {
+            if (status.ok())
+                live.OnCreatedRoom(room);
+            else
+                live.OnCreateRoomFailed();
+        }));
+    });
+}
+
+void OnlineManager::OnCreatedRoom(const RealtimeRoom& room) {
+    spdlog::info("OnCreatedRoom");
+    roomOwner = true;
+    OnJoinedRoom(room);
 }
 
 void OnlineManager::OnCreateRoomFailed() {
@@ -206,35 +197,24 @@ void OnlineManager::CreatePrivateRoom() {
     spdlog::info("Private room name: {}", name);
     RoomOptions options = GetRoomOptions();
     options.name = name;
-    const int search = search_;
-    api->CreateRoom(options, [self = Handle<OnlineManager>(this), search](const RealtimeStatus& status,
-                                                                         const RealtimeRoom& room) {
-        OnlineManager* live = self.get();
-        if (!live || live->search_ != search) return;
-        if (!status.ok()) {
+    api->CreateRoom(options, ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const RealtimeRoom& room) {
+        if (status.ok())
+            live.OnCreatedRoom(room);
+        else
             spdlog::info("Failed to join room");
-            return;
-        }
-        spdlog::info("OnCreatedRoom");
-        live->roomOwner = true;
-        live->OnJoinedRoom(room);
-    });
+    }));
 }
 
 void OnlineManager::JoinRoomByName(const std::string& roomname) {
     isalreadymember = true;
     RealtimeApi* api = Api();
     if (!api) return;
-    const int search = search_;
-    api->JoinRoom(roomname, [self = Handle<OnlineManager>(this), search](const RealtimeStatus& status,
-                                                                        const RealtimeRoom& room) {
-        OnlineManager* live = self.get();
-        if (!live || live->search_ != search) return;
+    api->JoinRoom(roomname, ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const RealtimeRoom& room) {
         if (status.ok())
-            live->OnJoinedRoom(room);
+            live.OnJoinedRoom(room);
         else
             spdlog::info("Failed to join room");
-    });
+    }));
 }
 
 RoomOptions OnlineManager::GetRoomOptions() {
