@@ -159,6 +159,16 @@ struct OnlineBattleSetupTest : GameSession {
         Tap("BattleLobby/OnlineButton");
     }
     bool GameInRoom() { return gameSeat() && gameSeat()->room().has_value(); }
+    // The game searches and makes the room, the other seat joins it as the rival, and the match
+    // scene loads.
+    void EnterMatchAgainstRival() {
+        LaunchOnline();
+        StartSearch();
+        ASSERT_TRUE(Until([&] { return GameInRoom(); }));
+        SeatOther(RivalData());
+        ASSERT_TRUE(OtherJoinsRandom().ok());
+        ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    }
     static json GoodProps(const std::string& scene = "Scene02", int level = 1) {
         return {{"pc", 500}, {"scene", scene}, {"gamelvl", level}, {"Round", ""},
                 {"wind", "0.8;-0.6;0;0.7;ME:-0.8;-0.6;0;0.7;YOU:0.8;-0.6;0;0.7;ME:-0.8;-0.6;0;0.7;YOU:0.8;-0.6;0;0.7;ME:"
@@ -294,12 +304,8 @@ TEST_F(OnlineBattleSetupTest, TheOpponentLeavingWhileTheMatchLoadsGivesTheStakeB
 }
 
 TEST_F(OnlineBattleSetupTest, TheEmojiReachesTheOtherSeatAsANumberAndComesBackAsText) {
-    LaunchOnline();
-    StartSearch();
-    ASSERT_TRUE(Until([&] { return GameInRoom(); }));
-    SeatOther(RivalData());
-    ASSERT_TRUE(OtherJoinsRandom().ok());
-    ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    EnterMatchAgainstRival();
+    ASSERT_FALSE(HasFatalFailure());
     OnlineMatch* match = OnlineMatch::current();
     ASSERT_NE(match, nullptr);
     match->RaiseEvent(NetEventCode::SendChatEmojiMessage, "3");
@@ -348,12 +354,8 @@ TEST_F(OnlineBattleSetupTest, APictureHostThatNeverAnswersGivesTheDefaultAvatarA
 }
 
 TEST_F(OnlineBattleSetupTest, ALostConnectionInAMatchComesBackIntoTheSameSeat) {
-    LaunchOnline();
-    StartSearch();
-    ASSERT_TRUE(Until([&] { return GameInRoom(); }));
-    SeatOther(RivalData());
-    ASSERT_TRUE(OtherJoinsRandom().ok());
-    ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    EnterMatchAgainstRival();
+    ASSERT_FALSE(HasFatalFailure());
     const std::string room = gameSeat()->room()->name;
     const int actor = gameSeat()->localActor();
     gameSeat()->Disconnect();
@@ -369,12 +371,8 @@ TEST_F(OnlineBattleSetupTest, ALostConnectionInAMatchComesBackIntoTheSameSeat) {
 }
 
 TEST_F(OnlineBattleSetupTest, AnOpponentWhoQuitsTheMatchGivesTheServersVerdictForThisSeat) {
-    LaunchOnline();
-    StartSearch();
-    ASSERT_TRUE(Until([&] { return GameInRoom(); }));
-    SeatOther(RivalData());
-    ASSERT_TRUE(OtherJoinsRandom().ok());
-    ASSERT_TRUE(Until([&] { return scene() != "Level"; }, std::chrono::seconds(20)));
+    EnterMatchAgainstRival();
+    ASSERT_FALSE(HasFatalFailure());
     OnlineMatch* match = OnlineMatch::current();
     ASSERT_NE(match, nullptr);
     EXPECT_FALSE(match->serverVerdict().has_value());
