@@ -376,17 +376,26 @@ void HttpBackendApi::UpdateStatistics(const std::map<std::string, std::int64_t>&
     Issue(std::move(call));
 }
 
-void HttpBackendApi::GetLeaderboard(const std::string& statistic, int start, int max,
-                                    Reply<std::vector<LeaderboardEntry>> reply) {
-    Call call{.method = "GET",
-              .path = "/v1/leaderboard/" + Escaped(statistic) + "?start=" + std::to_string(start) +
-                      "&max=" + std::to_string(max)};
-    call.done = [reply = std::move(reply)](const BackendStatus& status, const json& body) {
+namespace {
+
+// Both leaderboard reads answer {"entries":[...]}.
+auto LeaderboardReply(BackendApi::Reply<std::vector<LeaderboardEntry>> reply) {
+    return [reply = std::move(reply)](const BackendStatus& status, const json& body) {
         if (!status.ok()) return reply(status, {});
         auto entries = ParseEntries(body);
         if (!entries) return reply(NotTheApi(status.httpStatus, "leaderboard without entries"), {});
         reply(status, *entries);
     };
+}
+
+}  // namespace
+
+void HttpBackendApi::GetLeaderboard(const std::string& statistic, int start, int max,
+                                    Reply<std::vector<LeaderboardEntry>> reply) {
+    Call call{.method = "GET",
+              .path = "/v1/leaderboard/" + Escaped(statistic) + "?start=" + std::to_string(start) +
+                      "&max=" + std::to_string(max)};
+    call.done = LeaderboardReply(std::move(reply));
     Issue(std::move(call));
 }
 
@@ -395,12 +404,7 @@ void HttpBackendApi::GetLeaderboardAround(const std::string& statistic, const st
     Call call{.method = "GET",
               .path = "/v1/leaderboard/" + Escaped(statistic) + "/around/" + Escaped(accountId) +
                       "?max=" + std::to_string(max)};
-    call.done = [reply = std::move(reply)](const BackendStatus& status, const json& body) {
-        if (!status.ok()) return reply(status, {});
-        auto entries = ParseEntries(body);
-        if (!entries) return reply(NotTheApi(status.httpStatus, "leaderboard without entries"), {});
-        reply(status, *entries);
-    };
+    call.done = LeaderboardReply(std::move(reply));
     Issue(std::move(call));
 }
 
