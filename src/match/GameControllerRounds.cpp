@@ -63,6 +63,9 @@ void GameController::Fired(const FireData& data) {
             onScoreupdate.Raise(ring);
             break;
         case ShootingGameMode::OnlineBattle: {
+            // The opponent's shot is played out here too, for the eye: its points, the room's
+            // round record and the move come from the opponent's own record, not from our replay.
+            if (current != mPlayer) break;
             const std::string record = RoundRecord();
             if (ring > 0) AddHits(ring / 5);
             OnUpdateRoundData(record);
@@ -181,6 +184,8 @@ bool GameController::ValidRemoteEntry(std::string_view entry) const {
 void GameController::OnAddRoundData(std::string_view name, bool showinfo) {
     if (!m_gamingData || gameMode() != ShootingGameMode::OnlineBattle) return;
     if (!showinfo) {
+        // Only this device's own shot writes its entry; the replay of the opponent's waits for theirs.
+        if (m_gamingData->currentPlayer != mPlayer) return;
         if (std::string* entry = CurrentShotEntry()) {
             if (entry->empty() || *entry == "0")
                 *entry = std::string(name);

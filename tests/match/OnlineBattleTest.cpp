@@ -309,5 +309,23 @@ TEST_F(OnlineBattle, EveryShotTakesItsWindFromTheSharedList) {
     EXPECT_TRUE(log.Contains(spdlog::level::err, "wind list"));
 }
 
+TEST_F(OnlineBattle, OurReplayOfTheOpponentsShotBooksNothingTheirRecordDoes) {
+    auto* gc = StartOnline(true, 2);  // the opponent's turn
+    const std::size_t movesBefore = room->moves.size();
+    // Our replay of their shot hits a bottle and lands: it is for the eye only.
+    gc->OnAddRoundData("A", false);
+    FireData replay;
+    replay.ring = 5;
+    gc->Fired(replay);
+    EXPECT_EQ(gc->_bulletdata[0], "0");
+    EXPECT_EQ(GameController::oPlayer->rounds[0].score, 0);
+    EXPECT_EQ(room->moves.size(), movesBefore) << "no move of ours in their turn";
+    EXPECT_EQ(room->properties.count("Round"), 0u);
+    // Their record scores, once.
+    gc->OnAddRoundData("A", true);
+    EXPECT_EQ(gc->_bulletdata[0], "A");
+    EXPECT_EQ(GameController::oPlayer->rounds[0].score, 5);
+}
+
 }  // namespace
 }  // namespace vantor::test
