@@ -1,5 +1,6 @@
 // Many battles at once on a server with several threads: each room's moves reach only its
 // own players, in order, and every battle plays out the same as alone.
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -52,6 +53,71 @@ TEST(Concurrency, ManyBattlesAtOncePlayOutAsAlone) {
     for (int i = 0; i < kBattles; ++i) players.emplace_back(PlayBattle, server.port, i, std::ref(done));
     for (auto& t : players) t.join();
     EXPECT_EQ(done.load(), kBattles);
+}
+
+// Both players of a room sending at the same moment, on a server with several threads: each
+// hears every move in the room's order (the numbers rising), its own included. A client skips a
+// move numbered below one it has heard (that is how a rejoin's replay is told apart), so one
+// delivered out of order would be lost to it.
+TEST(Concurrency, MovesSentAtOnceByBothPlayersReachEachInTheRoomsOrder) {
+    RealtimeConfig config = TestServer::Defaults();
+    config.threads = 4;
+    config.messagesPerSecond = 10000;
+    config.messageBurst = 10000;
+    TestServer server(config);
+    WsClient a(server.port), b(server.port);
+    ASSERT_TRUE(a.Connect("ACC_ORDER_A")["ok"]);
+    ASSERT_TRUE(b.Connect("ACC_ORDER_B")["ok"]);
+    ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", "order"}, {"props", {{"gamelvl", 0}}}})["ok"]);
+    ASSERT_TRUE(b.Call({{"op", "joinRoom"}, {"name", "order"}})["ok"]);
+    // Rounds of a hundred each, so no reader falls far enough behind to be dropped.
+    constexpr int kEach = 100, kRounds = 5;
+    auto sendAll = [](WsClient& c) {
+        for (int i = 0; i < kEach; ++i) c.SendJson({{"op", "move"}, {"id", 1000 + i}, {"turn", 0}, {"content", "READY"}});
+    };
+    std::vector<std::int64_t> heard[2];
+    for (int round = 0; round < kRounds; ++round) {
+        std::thread sendA(sendAll, std::ref(a)), sendB(sendAll, std::ref(b));
+        sendA.join();
+        sendB.join();
+        for (int c = 0; c < 2; ++c) {
+            WsClient& client = c == 0 ? a : b;
+            const std::size_t want = heard[c].size() + 2 * kEach;
+            while (heard[c].size() < want) {
+                auto frame = client.Next();
+                if (!frame) break;
+                if (frame->value("ev", "") == "move") heard[c].push_back((*frame)["seq"].get<std::int64_t>());
+            }
+            ASSERT_EQ(heard[c].size(), want) << "round " << round;
+        }
+    }
+    for (const auto& seqs : heard) {
+        EXPECT_TRUE(std::is_sorted(seqs.begin(), seqs.end())) << "a move was delivered after a later one";
+    }
+}
+
+// A player whose connection resets while its moves are still being read: the failed write
+// ends the connection, and the moves read after that must not be handled for a client that
+// is gone. The server stays up for everyone else.
+TEST(Concurrency, APlayerResettingWithMovesInFlightLeavesTheServerStanding) {
+    RealtimeConfig config = TestServer::Defaults();
+    config.threads = 4;
+    config.messagesPerSecond = 10000;
+    config.messageBurst = 10000;
+    TestServer server(config);
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "reset" + std::to_string(i);
+        WsClient a(server.port), b(server.port);
+        ASSERT_TRUE(a.Connect("ACC_RESET_A" + name)["ok"]);
+        ASSERT_TRUE(b.Connect("ACC_RESET_B" + name)["ok"]);
+        ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", name}, {"props", {{"gamelvl", 0}}}})["ok"]);
+        ASSERT_TRUE(b.Call({{"op", "joinRoom"}, {"name", name}})["ok"]);
+        for (int m = 0; m < 100; ++m) b.SendJson({{"op", "move"}, {"id", 100 + m}, {"turn", 0}, {"content", "READY"}});
+        b.Drop();  // unread replies waiting: the close resets the connection
+    }
+    WsClient after(server.port);
+    ASSERT_TRUE(after.Connect("ACC_RESET_AFTER")["ok"]);
+    EXPECT_TRUE(after.Call({{"op", "createRoom"}, {"name", "after"}})["ok"]);
 }
 
 }  // namespace

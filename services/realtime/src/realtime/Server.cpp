@@ -95,15 +95,17 @@ public:
     }
     ~Session() override { state_->counters.connections.fetch_sub(1); }
 
-    // From the connection's own strand (a reply, the sender's copy of its move) the frame is
-    // queued at once; from another's it is posted over.
+    // Frames leave in the order Send was called, whichever thread calls it: a room sends under
+    // its lock, so every player hears the room's moves in their numbered order (a client skips a
+    // move numbered below one it has heard). The outbox keeps that order; the strand drains it.
     void Send(std::string text) override {
-        net::dispatch(ws_.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
-            if (self->closing_ || self->dead_) return;
-            if (self->queue_.size() >= kMaxQueuedFrames) return self->CloseNow("too far behind");
-            self->queue_.push_back(std::move(text));
-            if (!self->writing_) self->WriteNext();
-        });
+        {
+            std::lock_guard lock(outboxMutex_);
+            outbox_.push_back(std::move(text));
+            if (drainPending_) return;
+            drainPending_ = true;
+        }
+        net::dispatch(ws_.get_executor(), [self = shared_from_this()] { self->DrainOutbox(); });
     }
     void Close(std::string reason) override {
         net::post(ws_.get_executor(), [self = shared_from_this(), reason = std::move(reason)] { self->CloseNow(reason); });
@@ -170,6 +172,9 @@ private:
     }
 
     void OnRead(beast::error_code ec, std::size_t) {
+        // A message already in the read buffer completes the read even after a failed write
+        // ended the connection; its client is gone.
+        if (dead_) return;
         if (ec) {
             if (ec == websocket::error::message_too_big) {
                 state_->counters.closedTooBig.fetch_add(1);
@@ -255,6 +260,22 @@ private:
         if (!writing_) WriteNext();
     }
 
+    // On the strand: what Send gathered joins the write queue, in order.
+    void DrainOutbox() {
+        std::deque<std::string> arrived;
+        {
+            std::lock_guard lock(outboxMutex_);
+            arrived.swap(outbox_);
+            drainPending_ = false;
+        }
+        if (closing_ || dead_) return;
+        for (std::string& text : arrived) {
+            if (queue_.size() >= kMaxQueuedFrames) return CloseNow("too far behind");
+            queue_.push_back(std::move(text));
+        }
+        if (!writing_) WriteNext();
+    }
+
     void WriteNext() {
         if (dead_) return;
         if (!queue_.empty() && (!closing_ || closeReason_ != "rate")) {
@@ -300,7 +321,10 @@ private:
     http::request<http::string_body> request_;
     net::steady_timer connectTimer_;
     std::shared_ptr<Client> client_;
-    std::deque<std::string> queue_;
+    std::deque<std::string> queue_;  // the strand's own
+    std::mutex outboxMutex_;
+    std::deque<std::string> outbox_;  // filled by Send from any thread
+    bool drainPending_ = false;       // under outboxMutex_
     bool writing_ = false, closing_ = false, closeSent_ = false, dead_ = false, connected_ = false;
     std::string closeReason_;
     double tokens_ = 0;
