@@ -94,13 +94,15 @@ void OnlineManager::OnMove(int turn, int actor, const std::string& move, bool fi
     if (actor == myActor_) return;
     spdlog::info("Its Not me");
     Handle<GameController> gc = OnlineController();
-    if (move.starts_with("+M")) {
-        // A shot record belongs to the turn it was sent in; a stale or early one is not
-        // this shot's and must not score.
-        if (turn != this->turn() || turn < 1) {
-            spdlog::warn("shot record for turn {} dropped in turn {}", turn, this->turn());
-            return;
-        }
+    const bool shot = move.starts_with("+M");
+    // The opponent's shot and its record belong to the turn they were sent in: a stale or early
+    // one is not this shot's and must not score, and at turn 0 (nobody's) a relayed FIRE would
+    // pull this device's own trigger.
+    if ((shot || move == "FIRE") && (turn != this->turn() || turn < 1)) {
+        spdlog::warn("'{}' of turn {} dropped in turn {}", shot ? "+Move" : "FIRE", turn, this->turn());
+        return;
+    }
+    if (shot) {
         if (!gc) return;
         std::string entry = move;
         for (std::size_t at; (at = entry.find("+Move")) != std::string::npos;) entry.erase(at, 5);

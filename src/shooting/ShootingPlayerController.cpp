@@ -248,6 +248,9 @@ bool ShootingPlayerController::PointerOverUI() const { return engine().input().I
 bool ShootingPlayerController::OnlineGateRefuses() const {
     if (GameController::oPlayer && !GameController::oPlayer->isready) return true;
     if (const OnlineMatch* online = OnlineMatch::current()) {
+        // Turn 0 is nobody's: until the first turn begins, a shot would be refused by the room
+        // and leave the two devices a shot apart.
+        if (online->turn() == 0) return true;
         if (online->isFinishedByMe() || online->isCompletedByAll()) return true;
         if (!(online->remainingSecondsInTurn() > 0)) return true;
     }

@@ -8,6 +8,7 @@
 #include "match/ShootingPlayer.h"
 #include "online/OnlineManager.h"
 #include "online/RealtimeApi.h"
+#include "shooting/MatchShooter.h"
 
 namespace vantor::test {
 namespace {
@@ -154,6 +155,33 @@ TEST_F(OnlineRelayTest, AShotRecordScoresOnlyFromTheOpponentInTheTurnItWasSentIn
         Frames(1);
         gc->onGetScore.Unsubscribe(token);
         EXPECT_EQ(scored, c.scores ? std::vector<int>{5} : std::vector<int>{});
+    }
+}
+
+TEST_F(OnlineRelayTest, TheOpponentsFireIsPlayedOutOnlyInTheTurnItWasSentIn) {
+    EnterMatch();
+    struct Case {
+        const char* what;
+        int currentTurn, moveTurn;
+        bool fires;
+    };
+    // This device is the master client: before turn 1 its own contestant holds the placeholder
+    // turn, so a FIRE played out then would shoot this device's own gun.
+    const std::vector<Case> cases = {
+        {"a FIRE before the first turn", 0, 0, false},
+        {"a FIRE of the turn before", 4, 2, false},
+        {"the opponent's FIRE of this turn", 6, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.turn_ = c.currentTurn;
+        if (c.currentTurn > 0) service.listener.onTurnBegins(c.currentTurn, 20);
+        Frames(1);
+        MatchShooter* shooter = MatchShooter::current();
+        ASSERT_NE(shooter, nullptr);
+        service.listener.onMove(c.moveTurn, 2, "FIRE", false);
+        const PlayerStatus after = shooter->status();
+        EXPECT_EQ(after == PlayerStatus::Fire, c.fires) << "status " << static_cast<int>(after);
     }
 }
 

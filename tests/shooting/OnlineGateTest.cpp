@@ -14,12 +14,13 @@ class TurnRoom final : public Component, public OnlineMatch {
 public:
     bool finishedByMe = false, completedByAll = false;
     float secondsLeft = 20;
+    int turnNumber = 1;
     std::vector<std::pair<std::string, bool>> moves;
     void Awake() override { Register(this, this); }
     void OnDestroy() override { Unregister(this); }
     bool inRoom() const override { return true; }
     bool isMasterClient() const override { return true; }
-    int turn() const override { return 1; }
+    int turn() const override { return turnNumber; }
     std::string windText() const override { return {}; }
     void SendMove(std::string_view move, bool finished) override { moves.emplace_back(std::string(move), finished); }
     void SetRoomProperty(std::string_view, std::string_view) override {}
@@ -63,6 +64,9 @@ TEST_F(OnlineGate, APressIsIgnoredUnlessTheTurnIsOpenToThePlayer) {
     const Case cases[] = {
         {"an open turn", nullptr},
         {"the other side is not ready", [](OnlineGate&, ShootingPlayerController&) { GameController::oPlayer->isready = false; }},
+        // Before the first turn both devices hold a placeholder turn for their own player; a
+        // shot then would be refused by the room and leave the two devices a shot apart.
+        {"no turn has begun yet", [](OnlineGate& t, ShootingPlayerController&) { t.room->turnNumber = 0; }},
         {"the player finished this turn", [](OnlineGate& t, ShootingPlayerController&) { t.room->finishedByMe = true; }},
         {"everybody completed the turn", [](OnlineGate& t, ShootingPlayerController&) { t.room->completedByAll = true; }},
         {"the turn has no time left", [](OnlineGate& t, ShootingPlayerController&) { t.room->secondsLeft = 0; }},
