@@ -136,6 +136,8 @@ void OnlineManager::OnTurnTimeEnds(int turn) {
 Routine OnlineManager::StartNewTurn(int search) {
     co_await WaitForSeconds{kMoveDelay};
     if (search != search_) co_return;
+    // The battle's last shot is finished: there is no turn to begin (the room would refuse it).
+    if (turn() >= GameController::kShotsPerRound) co_return;
     if (isMasterClient()) BeginTurn();
 }
 

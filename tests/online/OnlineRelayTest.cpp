@@ -78,7 +78,11 @@ public:
     bool isMasterClient() const override { return room_.has_value(); }
     int turn() const override { return turn_; }
     int turnDurationSeconds() const override { return 20; }
-    void BeginTurn(Done done) override { done({}); }
+    int beginTurnsAsked = 0;
+    void BeginTurn(Done done) override {
+        ++beginTurnsAsked;
+        done({});
+    }
     void SendMove(int, const std::string& content, bool, Done done) override {
         if (sendStatus.ok()) moves.push_back(content);
         done(sendStatus);
@@ -182,6 +186,22 @@ TEST_F(OnlineRelayTest, TheOpponentsFireIsPlayedOutOnlyInTheTurnItWasSentIn) {
         service.listener.onMove(c.moveTurn, 2, "FIRE", false);
         const PlayerStatus after = shooter->status();
         EXPECT_EQ(after == PlayerStatus::Fire, c.fires) << "status " << static_cast<int>(after);
+    }
+}
+
+TEST_F(OnlineRelayTest, TheMasterBeginsTheNextTurnAfterAFinishButNoneAfterTheLastShot) {
+    EnterMatch();
+    struct Case {
+        int finishedTurn;
+        int asked;
+    };
+    for (const Case c : {Case{4, 1}, Case{9, 1}, Case{10, 0}}) {
+        SCOPED_TRACE(c.finishedTurn);
+        service.turn_ = c.finishedTurn;
+        service.beginTurnsAsked = 0;
+        service.listener.onMove(c.finishedTurn, 2, "FINISH", true);
+        Frames(21);  // 0.7 s: past the half second a move waits before it is acted on
+        EXPECT_EQ(service.beginTurnsAsked, c.asked);
     }
 }
 
