@@ -55,21 +55,31 @@ TEST(Concurrency, ManyBattlesAtOncePlayOutAsAlone) {
     EXPECT_EQ(done.load(), kBattles);
 }
 
+// Four threads, and no rate limit in the way of a burst.
+RealtimeConfig BurstConfig() {
+    RealtimeConfig config = TestServer::Defaults();
+    config.threads = 4;
+    config.messagesPerSecond = 10000;
+    config.messageBurst = 10000;
+    return config;
+}
+
+// Two connected players, `a` having made the battle room `name` and `b` having joined it.
+void SeatBoth(WsClient& a, WsClient& b, const std::string& name) {
+    ASSERT_TRUE(a.Connect("ACC_A_" + name)["ok"]);
+    ASSERT_TRUE(b.Connect("ACC_B_" + name)["ok"]);
+    ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", name}, {"props", {{"gamelvl", 0}}}})["ok"]);
+    ASSERT_TRUE(b.Call({{"op", "joinRoom"}, {"name", name}})["ok"]);
+}
+
 // Both players of a room sending at the same moment, on a server with several threads: each
 // hears every move in the room's order (the numbers rising), its own included. A client skips a
 // move numbered below one it has heard (that is how a rejoin's replay is told apart), so one
 // delivered out of order would be lost to it.
 TEST(Concurrency, MovesSentAtOnceByBothPlayersReachEachInTheRoomsOrder) {
-    RealtimeConfig config = TestServer::Defaults();
-    config.threads = 4;
-    config.messagesPerSecond = 10000;
-    config.messageBurst = 10000;
-    TestServer server(config);
+    TestServer server(BurstConfig());
     WsClient a(server.port), b(server.port);
-    ASSERT_TRUE(a.Connect("ACC_ORDER_A")["ok"]);
-    ASSERT_TRUE(b.Connect("ACC_ORDER_B")["ok"]);
-    ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", "order"}, {"props", {{"gamelvl", 0}}}})["ok"]);
-    ASSERT_TRUE(b.Call({{"op", "joinRoom"}, {"name", "order"}})["ok"]);
+    ASSERT_NO_FATAL_FAILURE(SeatBoth(a, b, "order"));
     // Rounds of a hundred each, so no reader falls far enough behind to be dropped.
     constexpr int kEach = 100, kRounds = 5;
     auto sendAll = [](WsClient& c) {
@@ -100,18 +110,10 @@ TEST(Concurrency, MovesSentAtOnceByBothPlayersReachEachInTheRoomsOrder) {
 // ends the connection, and the moves read after that must not be handled for a client that
 // is gone. The server stays up for everyone else.
 TEST(Concurrency, APlayerResettingWithMovesInFlightLeavesTheServerStanding) {
-    RealtimeConfig config = TestServer::Defaults();
-    config.threads = 4;
-    config.messagesPerSecond = 10000;
-    config.messageBurst = 10000;
-    TestServer server(config);
+    TestServer server(BurstConfig());
     for (int i = 0; i < 20; ++i) {
-        const std::string name = "reset" + std::to_string(i);
         WsClient a(server.port), b(server.port);
-        ASSERT_TRUE(a.Connect("ACC_RESET_A" + name)["ok"]);
-        ASSERT_TRUE(b.Connect("ACC_RESET_B" + name)["ok"]);
-        ASSERT_TRUE(a.Call({{"op", "createRoom"}, {"name", name}, {"props", {{"gamelvl", 0}}}})["ok"]);
-        ASSERT_TRUE(b.Call({{"op", "joinRoom"}, {"name", name}})["ok"]);
+        ASSERT_NO_FATAL_FAILURE(SeatBoth(a, b, "reset" + std::to_string(i)));
         for (int m = 0; m < 100; ++m) b.SendJson({{"op", "move"}, {"id", 100 + m}, {"turn", 0}, {"content", "READY"}});
         b.Drop();  // unread replies waiting: the close resets the connection
     }
