@@ -82,6 +82,17 @@ TEST_F(RoomsApi, RandomMatchmakingKeepsVersionsApartAndListsOnlyLobbyProperties)
     EXPECT_EQ(c->Call({{"op", "joinRandom"}})["error"], "noMatch");  // the room is full
 }
 
+// A room made invisible is for those who know its name: random join passes it by on one node
+// as through the shared directory, and the lobby does not list it.
+TEST_F(RoomsApi, AnInvisibleRoomIsJoinedByNameOnly) {
+    auto a = Connected("ACC_A");
+    ASSERT_TRUE(a->Call({{"op", "createRoom"}, {"name", "hidden01"}, {"visible", false}})["ok"]);
+    auto b = Connected("ACC_B");
+    EXPECT_EQ(b->Call({{"op", "joinLobby"}})["rooms"].size(), 0u);
+    EXPECT_EQ(b->Call({{"op", "joinRandom"}})["error"], "noMatch");
+    EXPECT_TRUE(b->Call({{"op", "joinRoom"}, {"name", "hidden01"}})["ok"]);
+}
+
 TEST_F(RoomsApi, NamedRoomsPropertiesEventsLeaveAndMaster) {
     auto a = Connected("ACC_A");
     auto b = Connected("ACC_B");

@@ -652,7 +652,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (world == worlds.end()) return best;
         for (const auto& [name, room] : world->second) {
             std::lock_guard lock(room->mutex);
-            if (!room->open || static_cast<int>(room->players.size()) >= room->maxPlayers) continue;
+            if (!room->open || !room->visible || static_cast<int>(room->players.size()) >= room->maxPlayers) continue;
             // A room whose only player lost its connection would keep a joiner waiting.
             if (std::none_of(room->players.begin(), room->players.end(), [](const auto& entry) { return entry.second.active; }))
                 continue;
