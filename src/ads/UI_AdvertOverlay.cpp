@@ -53,6 +53,7 @@ UI_InterstitialAd* UI_InterstitialAd::Open(const AdvertCreative& creative, std::
     Engine::current().world().DontDestroyOnLoad(canvas->gameObject());
     auto* ad = canvas->gameObject()->AddComponent<UI_InterstitialAd>();
     ad->onClosed_ = std::move(onClosed);
+    Engine::current().input().HoldBackKey(ad);
     if (creative.closeAfterSeconds > 0) ad->closeAfter_ = creative.closeAfterSeconds;
     ad->Build(creative);
     return ad;
@@ -88,6 +89,7 @@ void UI_InterstitialAd::Build(const AdvertCreative& creative) {
 }
 
 void UI_InterstitialAd::Update() {
+    if (engine().input().backKeyDownFor(this)) Close();
     if (closable_ || closed_) return;
     elapsed_ += engine().time().unscaledDeltaTime();
     if (Text* t = countdown.get()) t->text(Seconds(closeAfter_ - elapsed_));
@@ -96,6 +98,8 @@ void UI_InterstitialAd::Update() {
     if (GameObject* button = closeButton.get()) button->SetActive(true);
     if (Text* t = countdown.get()) t->transform()->parent()->gameObject()->SetActive(false);
 }
+
+void UI_InterstitialAd::OnDestroy() { engine().input().ReleaseBackKey(this); }
 
 void UI_InterstitialAd::Close() {
     if (!closable_ || closed_) return;
@@ -116,9 +120,12 @@ UI_RewardedVideoAd* UI_RewardedVideoAd::Open(const AdvertCreative& creative,
     if (creative.durationSeconds > 0) ad->duration_ = creative.durationSeconds;
     ad->onRewarded_ = std::move(onRewarded);
     ad->onClosed_ = std::move(onClosed);
+    Engine::current().input().HoldBackKey(ad);
     ad->Build(creative);
     return ad;
 }
+
+void UI_RewardedVideoAd::OnDestroy() { engine().input().ReleaseBackKey(this); }
 
 void UI_RewardedVideoAd::Build(const AdvertCreative& creative) {
     Transform* canvas = transform();

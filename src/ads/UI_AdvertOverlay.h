@@ -5,6 +5,10 @@
 // so an advert opened just before a scene change stays up over the next scene. Their clocks
 // run on unscaled time: an advert from the pause menu counts down while the game is frozen.
 //
+// While it is up, an advert holds the back key, as a phone's advert window does: the screens
+// under it never see it. The interstitial takes it as its close (once the close button shows);
+// the video ignores it, so a stray press cannot forfeit the reward.
+//
 // The overlay calls back its owner (the advert controller) through plain callbacks; the
 // owner binds them to its own liveness. An overlay destroys itself when it closes.
 // Thread: main thread only.
@@ -35,6 +39,7 @@ public:
     Handle<Text> countdown;
 
     void Update() override;
+    void OnDestroy() override;
     bool closable() const { return closable_; }
     // The player's close; ignored until the close button is showing.
     void Close();
@@ -60,6 +65,7 @@ public:
     Handle<RectTransform> picture;
 
     void Update() override;
+    void OnDestroy() override;
     float remaining() const;
     // Ends the show early: closed without the reward.
     void Skip();

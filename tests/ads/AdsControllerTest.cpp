@@ -259,6 +259,48 @@ TEST_F(AdsTest, TheInterstitialCanBeClosedOnlyAfterThreeSeconds) {
     EXPECT_EQ(backend->Count("ad interstitial"), asked + 1) << "closed: the next one is requested";
 }
 
+// A screen's back handling, as the menu's and the match's read it.
+struct BackKeyProbe final : Component {
+    int seen = 0;
+    void Update() override {
+        if (engine().input().backKeyDown()) ++seen;
+    }
+};
+
+TEST_F(AdsTest, AnAdvertOnScreenKeepsTheBackKeyFromTheScreensUnderIt) {
+    enum class Advert { None, Interstitial, Video };
+    struct Case {
+        const char* what;
+        Advert open;
+        float waitBeforeBack;
+        bool advertStillUp;
+    };
+    const Case cases[] = {
+        {"no advert: the screen hears it", Advert::None, 0, false},
+        {"an interstitial before its close button", Advert::Interstitial, 1, true},
+        {"an interstitial that can close: back closes it", Advert::Interstitial, 3.2f, false},
+        {"the video: back neither skips it nor passes", Advert::Video, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boot();
+        backend->DeliverAll();
+        auto* probe = GameObject::Create("Screen")->AddComponent<BackKeyProbe>();
+        if (c.open == Advert::Interstitial) ads->ShowInterstitial();
+        if (c.open == Advert::Video) ads->ShowRewardBasedVideo();
+        Seconds(c.waitBeforeBack);
+        engine_->input().QueueBackKey();
+        Frame(2);
+        EXPECT_EQ(probe->seen, c.open == Advert::None ? 1 : 0);
+        EXPECT_EQ(interstitial() != nullptr || video() != nullptr, c.advertStillUp);
+        if (c.open != Advert::None && !c.advertStillUp) {
+            engine_->input().QueueBackKey();
+            Frame(2);
+            EXPECT_EQ(probe->seen, 1) << "with the advert gone, the next back reaches the screen";
+        }
+    }
+}
+
 TEST_F(AdsTest, AnInterstitialShownJustBeforeASceneLoadStaysUpOverTheNextScene) {
     backend->DeliverAll();
     ads->ShowInterstitial();

@@ -6,6 +6,13 @@ void PointerInput::QueuePointerDown(Vector2 p) { queue_.push_back({Kind::Down, p
 void PointerInput::QueuePointerMove(Vector2 p) { queue_.push_back({Kind::Move, p}); }
 void PointerInput::QueuePointerUp(Vector2 p) { queue_.push_back({Kind::Up, p}); }
 void PointerInput::QueueBackKey() { queue_.push_back({Kind::Back, position_}); }
+
+void PointerInput::HoldBackKey(const void* holder) {
+    ReleaseBackKey(holder);
+    backHolders_.push_back(holder);
+}
+
+void PointerInput::ReleaseBackKey(const void* holder) { std::erase(backHolders_, holder); }
 // The wheel carries no position of its own; the notches ride in `position`.
 void PointerInput::QueueScroll(Vector2 notches) { queue_.push_back({Kind::Scroll, notches}); }
 

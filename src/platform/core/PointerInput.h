@@ -37,7 +37,15 @@ public:
     // Wheel notches turned this frame (summed).
     Vector2 mouseScrollDelta() const { return scroll_; }
     int touchCount() const { return held_ ? 1 : 0; }
-    bool backKeyDown() const { return back_; }
+    // The back key of this frame, unless an overlay holds it.
+    bool backKeyDown() const { return back_ && backHolders_.empty(); }
+    // A full-screen overlay (an advert, its own window on a phone) takes the back key for as
+    // long as it is up: nothing under it reads it, and the latest holder alone does.
+    void HoldBackKey(const void* holder);
+    void ReleaseBackKey(const void* holder);
+    bool backKeyDownFor(const void* holder) const {
+        return back_ && !backHolders_.empty() && backHolders_.back() == holder;
+    }
     const std::string& textThisFrame() const { return text_; }
     const std::vector<EditKey>& editKeysThisFrame() const { return editKeys_; }
 
@@ -54,6 +62,7 @@ private:
         EditKey key = EditKey::Submit;
     };
     std::vector<RawEvent> queue_;
+    std::vector<const void*> backHolders_;
     std::string text_;
     std::vector<EditKey> editKeys_;
     bool down_ = false, held_ = false, up_ = false, back_ = false;
