@@ -1,5 +1,5 @@
 // The real vantor-realtime executable: its first line, HTTP probes, the environment and
-// config file, exit codes and a graceful SIGTERM.
+// config file, exit codes, a graceful SIGTERM, and its rooms in a shared directory at its end.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -189,6 +190,43 @@ TEST_F(Process, OutOfDescriptorsTheAcceptLoopWaitsInsteadOfSpinning) {
     // that are fine as having no valid type (a sanitized build exits non-zero for it).
     child.Signal(SIGTERM);
     child.Wait();
+}
+
+// A node on a shared directory that stops on SIGTERM takes its room out of Redis on its way
+// out; a killed one cannot, and its room leaves when the entry's time to live runs out.
+TEST_F(Process, ARoomLeavesTheSharedDirectoryAtACleanStopAndWithinTheTtlAfterAKill) {
+    if (RedisProcess::Executable().empty()) GTEST_SKIP() << "redis-server is not installed; the shared directory needs it";
+    RedisProcess redis;
+    constexpr int kTtlMs = 1500;
+    struct Case {
+        int signal;
+        bool goneAtExit;
+    };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGKILL, false}}) {
+        SCOPED_TRACE(strsignal(c.signal));
+        Child child({"--token-secret-file", secret.string(), "--assets", VANTOR_ASSETS_DIR, "--listen", "127.0.0.1:0",
+                     "--redis", redis.Uri(), "--redis-ttl-ms", std::to_string(kTtlMs)});
+        const std::uint16_t port = PortOf(child.FirstLine());
+        ASSERT_NE(port, 0);
+        // The node announces rooms once its Redis connection is up.
+        auto roomKeys = [&] { return redis.Command({"KEYS", "vantor-realtime:room:*"}); };
+        WsClient host(port);
+        ASSERT_TRUE(host.Connect("ACC_HOST")["ok"]);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (roomKeys().empty() && std::chrono::steady_clock::now() < deadline) {
+            host.Call({{"op", "leave"}});
+            host.Call({{"op", "createRoom"}, {"name", "listed"}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(roomKeys().empty()) << "the room never reached the directory";
+        child.Signal(c.signal);
+        child.Wait();
+        EXPECT_EQ(roomKeys().empty(), c.goneAtExit);
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTtlMs + 1000);
+        while (!roomKeys().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(roomKeys().empty()) << "still listed past its time to live";
+    }
 }
 
 TEST_F(Process, ExitCodesForBadOptionsAndMissingFiles) {

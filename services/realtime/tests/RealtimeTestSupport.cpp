@@ -194,10 +194,15 @@ std::optional<Json> WsClient::Next(std::chrono::milliseconds timeout) {
     ioc_.run_for(timeout);
     if (!done) {
         // A read cannot be abandoned halfway on a WebSocket stream: close rather than desync.
+        // A cancel reaches only the socket operation pending at that moment; one that lands
+        // while the read is answering a ping misses it, and the read would then wait forever
+        // for a frame between the server's pings. So cancel until the read has given up.
         serverClosed_ = false;
-        beast::get_lowest_layer(ws_).cancel();
-        ioc_.restart();
-        ioc_.run();
+        while (!done) {
+            beast::get_lowest_layer(ws_).cancel();
+            ioc_.restart();
+            ioc_.run_for(std::chrono::milliseconds(100));
+        }
         serverClosed_ = false;
         closed_ = true;
         return std::nullopt;

@@ -1,6 +1,6 @@
 // Several room servers on one Redis: players on different nodes meet in one room, names are
-// unique across nodes, a last seat goes to one joiner only, versions stay apart, a dead
-// node's rooms leave the directory, and a lost Redis leaves each node working alone.
+// unique across nodes, a last seat goes to one joiner only, versions stay apart, a node shut
+// down takes its rooms out of the directory, and a lost Redis leaves each node working alone.
 #include <future>
 #include <set>
 #include <thread>
@@ -190,7 +190,10 @@ TEST_F(SharedDirectory, VersionsNeverMeetAcrossNodes) {
     EXPECT_EQ(same.Call({{"op", "joinRandom"}, {"expected", {{"pc", 500}}}})["error"], "redirect");
 }
 
-TEST_F(SharedDirectory, ADeadNodesRoomsLeaveTheDirectoryWithinTheTtl) {
+// A node that is shut down takes its rooms out of the directory on its way out, not a time to
+// live later, and announces nothing after (its players' lost connections re-announce nothing).
+// A killed node's rooms time out instead (the process test covers that).
+TEST_F(SharedDirectory, ANodeShutDownTakesItsRoomsOutOfTheDirectoryAtOnce) {
     auto node3 = StartNode();
     auto host = Creator(*node3, "host", {{"name", "doomed"}});
     // Kept alive by the refresh well past one time to live (the host reads meanwhile, so it
@@ -199,18 +202,14 @@ TEST_F(SharedDirectory, ADeadNodesRoomsLeaveTheDirectoryWithinTheTtl) {
     WsClient seeker(node1_->port);
     ASSERT_EQ(seeker.Connect("seeker")["ok"], true);
     EXPECT_EQ(seeker.Call({{"op", "joinRandom"}})["error"], "redirect");
-    host.reset();
-    node3.reset();  // gone without a word to Redis, as a killed process
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTtlMs + 500);
-    bool gone = false;
-    while (!gone && std::chrono::steady_clock::now() < deadline) {
-        gone = redis_->Command({"KEYS", "vantor-realtime:room:*"}).empty();
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(gone);
+    ASSERT_FALSE(redis_->Command({"KEYS", "vantor-realtime:room:*"}).empty());
+    node3.reset();
+    EXPECT_EQ(redis_->Command({"KEYS", "vantor-realtime:room:*"}), "");
+    EXPECT_EQ(redis_->Command({"KEYS", "vantor-realtime:rooms:*"}), "") << "the world's index is empty too";
     WsClient late(node1_->port);
     ASSERT_EQ(late.Connect("late")["ok"], true);
     EXPECT_EQ(late.Call({{"op", "joinRoom"}, {"name", "doomed"}})["error"], "noRoom");
+    EXPECT_EQ(late.Call({{"op", "joinRandom"}})["error"], "noMatch");
 }
 
 TEST_F(SharedDirectory, WithoutRedisEachNodeMatchesAloneAndTheyMeetAgainOnceItIsBack) {

@@ -1,6 +1,7 @@
 #include "realtime/Rooms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <vector>
 
@@ -273,6 +274,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     RoomStats& stats;
 
     mutable std::mutex mutex;
+    std::atomic<bool> withdrawn{false};  // the node is going away: announce nothing more
     std::map<std::string, std::map<std::string, std::shared_ptr<Room>>> worlds;
     std::map<std::string, std::weak_ptr<Client>> accounts;  // account -> its live connection
     std::map<std::string, Pending> pending;                 // account -> the room it may rejoin
@@ -305,7 +307,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     // Room locked: its current entry, with its time to live renewed. `seatTaken`: the account
     // that just took a seat held for it.
     void Publish(const Room& room, const std::string& seatTaken = "") {
-        if (!shared || room.gone) return;
+        if (!shared || room.gone || withdrawn) return;
         std::size_t active = static_cast<std::size_t>(
             std::count_if(room.players.begin(), room.players.end(), [](const auto& p) { return p.second.active; }));
         Json entry = Entry(shared->nodeUrl, room.name, room.players.size(), active, room.maxPlayers, room.open, room.visible,
@@ -313,6 +315,17 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(room.world, room.name), IndexKey(room.world),
                                 SeatsPrefix(room.world) + room.name, entry.dump(), std::to_string(shared->ttl.count()),
                                 shared->nodeUrl, "refresh", std::to_string(room.createdMs), seatTaken});
+    }
+
+    // Directory locked.
+    void WithdrawAll() {
+        if (!shared) return;
+        withdrawn = true;
+        for (const auto& [world, rooms] : worlds)
+            for (const auto& [name, room] : rooms) {
+                std::lock_guard lock(room->mutex);
+                Unpublish(*room);
+            }
     }
 
     void Unpublish(const Room& room) {
@@ -1022,6 +1035,11 @@ bool Directory::Handle(const std::shared_ptr<Client>& client, const Json& m) {
 }
 
 void Directory::Disconnected(const std::shared_ptr<Client>& client) { impl_->Lost(client); }
+
+void Directory::Withdraw() {
+    std::lock_guard dir(impl_->mutex);
+    impl_->WithdrawAll();
+}
 
 std::size_t Directory::RoomCount() const {
     std::lock_guard lock(impl_->mutex);

@@ -85,6 +85,9 @@ public:
     bool Handle(const std::shared_ptr<Client>& client, const Json& message);
     // The connection is gone.
     void Disconnected(const std::shared_ptr<Client>& client);
+    // The node is going away: its rooms leave the shared directory now (joiners of other nodes
+    // are no longer sent here), and nothing is announced after. Without a directory, nothing.
+    void Withdraw();
 
     std::size_t RoomCount() const;
     const RoomStats& stats() const { return stats_; }

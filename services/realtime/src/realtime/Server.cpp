@@ -468,6 +468,8 @@ void RealtimeServer::Shutdown() {
                     if (auto session = weak.lock()) open.push_back(session);
             }
             for (auto& session : open) session->Close("server shutting down");
+            // Other nodes stop sending joiners here at once, not when the entries time out.
+            if (state->directory) state->directory->Withdraw();
             // Give the close handshakes a moment, then stop the threads.
             auto timer = std::make_shared<net::steady_timer>(*state->ioc, std::chrono::milliseconds(500));
             timer->async_wait([state, timer](const beast::error_code&) { state->ioc->stop(); });
