@@ -16,7 +16,6 @@ namespace vantor::backend {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
 constexpr std::size_t kSessionCacheSize = 100000;
 constexpr int kReadPage = 20000;  // rows per query when reading every statistic
@@ -110,22 +109,6 @@ void ParseRecords(std::string_view payload, std::vector<StatisticRecord>& out) {
     }
 }
 
-template <class T>
-auto Outcome(Completion<T> done) {
-    struct State {
-        std::optional<T> value;
-        Completion<T> done;
-    };
-    auto state = std::make_shared<State>();
-    state->done = std::move(done);
-    auto finish = [state](const Status& status) {
-        if (status && state->value) state->done(std::move(*state->value));
-        else if (!status) state->done(status.error());
-        else state->done(Error{ErrorKind::Internal, "write finished without an outcome"});
-    };
-    return std::make_pair(state, finish);
-}
-
 // A reply of success promises the commit is on disk; a database set to asynchronous commit
 // would break that, so the writer's session asks for it explicitly (again after a reconnect).
 Status EnsureDurableCommits(PgDb& writer) {
@@ -188,20 +171,16 @@ Result<std::unique_ptr<PostgresStorage>> PostgresStorage::Open(const std::string
     }
 
     std::unique_ptr<PostgresStorage> storage(new PostgresStorage(uri, limits, metrics, std::move(*db)));
-    storage->writer_ = std::thread([s = storage.get()] { s->WriterLoop(); });
+    storage->writer_.Start();
     return storage;
 }
 
 PostgresStorage::PostgresStorage(std::string uri, StorageLimits limits, Metrics* metrics, std::unique_ptr<PgDb> writer)
-    : uri_(std::move(uri)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)) {}
+    : uri_(std::move(uri)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)),
+      writer_(*this, metrics, std::chrono::seconds(kSessionSweepSeconds)) {}
 
 PostgresStorage::~PostgresStorage() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueReady_.notify_all();
-    if (writer_.joinable()) writer_.join();
+    writer_.Stop();
     if (follower_.joinable()) {
         char stop = 1;
         [[maybe_unused]] auto written = write(followWake_[1], &stop, 1);
@@ -324,7 +303,7 @@ void PostgresStorage::Login(std::string customId, bool create, Sha256Digest tick
     auto state = outcome.first;
     auto finish = outcome.second;
     LockKey key{1, Fnv1a(customId)};
-    Enqueue({key, [this, state, customId = std::move(customId), create, ticketHash, expiresAt](PgDb& db) -> Status {
+    Enqueue(key, [this, state, customId = std::move(customId), create, ticketHash, expiresAt](PgDb& db) -> Status {
                  auto found = db.Query("SELECT id FROM accounts WHERE custom_id = $1", {customId});
                  if (!found) return found.error();
                  LoginOutcome outcome;
@@ -364,21 +343,21 @@ void PostgresStorage::Login(std::string customId, bool create, Sha256Digest tick
                  state->value = outcome;
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void PostgresStorage::SetDisplayName(AccountId account, std::string name, Completion<Done> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    EnqueueForAccount(account, {LockKey{}, [state, account, name = std::move(name)](PgDb& db) -> Status {
+    EnqueueForAccount(account, [state, account, name = std::move(name)](PgDb& db) -> Status {
                  auto updated = db.Query("UPDATE accounts SET display_name = $1 WHERE id = $2 RETURNING 1", {name, Sql(account)});
                  if (!updated) return updated.error();
                  if (updated->Rows() == 0) return Error{ErrorKind::NotFound, "no such account"};
                  state->value = Done{};
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void PostgresStorage::UpdateUserData(AccountId account, std::vector<UserDataChange> changes, Permission permission,
@@ -386,7 +365,7 @@ void PostgresStorage::UpdateUserData(AccountId account, std::vector<UserDataChan
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    EnqueueForAccount(account, {LockKey{}, [this, state, account, changes = std::move(changes), permission](PgDb& db) -> Status {
+    EnqueueForAccount(account, [this, state, account, changes = std::move(changes), permission](PgDb& db) -> Status {
                  // The account's row lock (taken first, see EnqueueForAccount) keeps two
                  // instances from both passing the count below.
                  bool added = false;
@@ -410,7 +389,7 @@ void PostgresStorage::UpdateUserData(AccountId account, std::vector<UserDataChan
                  state->value = Done{};
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void PostgresStorage::UpdateStatistics(AccountId account, std::vector<std::pair<std::string, std::int64_t>> values,
@@ -418,7 +397,7 @@ void PostgresStorage::UpdateStatistics(AccountId account, std::vector<std::pair<
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    EnqueueForAccount(account, {LockKey{}, [state, account, values = std::move(values)](PgDb& db) -> Status {
+    EnqueueForAccount(account, [state, account, values = std::move(values)](PgDb& db) -> Status {
                  std::vector<StatisticRecord> records;
                  std::string payload;
                  for (const auto& [name, value] : values) {
@@ -448,7 +427,7 @@ void PostgresStorage::UpdateStatistics(AccountId account, std::vector<std::pair<
                  state->value = std::move(records);
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void PostgresStorage::RecordRewardedView(AccountId account, std::string viewId, std::int64_t createdAt,
@@ -456,21 +435,21 @@ void PostgresStorage::RecordRewardedView(AccountId account, std::string viewId, 
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    EnqueueForAccount(account, {LockKey{}, [state, account, viewId = std::move(viewId), createdAt](PgDb& db) -> Status {
+    EnqueueForAccount(account, [state, account, viewId = std::move(viewId), createdAt](PgDb& db) -> Status {
                  auto inserted = db.Query("INSERT INTO rewarded_views(view_id, account, created_at) VALUES($1, $2, $3)",
                                           {viewId, Sql(account), Sql(createdAt)});
                  if (!inserted) return inserted.error();
                  state->value = Done{};
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void PostgresStorage::CompleteRewardedView(AccountId account, std::string viewId, Completion<bool> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    EnqueueForAccount(account, {LockKey{}, [state, account, viewId = std::move(viewId)](PgDb& db) -> Status {
+    EnqueueForAccount(account, [state, account, viewId = std::move(viewId)](PgDb& db) -> Status {
                  // One statement grants at most once, even with two instances racing on a view.
                  auto granted = db.Query(
                      "UPDATE rewarded_views SET granted = true WHERE view_id = $1 AND account = $2 AND NOT granted RETURNING 1",
@@ -486,12 +465,11 @@ void PostgresStorage::CompleteRewardedView(AccountId account, std::string viewId
                  state->value = false;
                  return Ok();
              },
-             finish});
+             finish);
 }
 
-void PostgresStorage::EnqueueForAccount(AccountId account, Job job) {
-    job.key = {0, static_cast<std::uint64_t>(account)};
-    job.apply = [account, apply = std::move(job.apply)](PgDb& db) -> Status {
+void PostgresStorage::EnqueueForAccount(AccountId account, Apply apply, Finish finish) {
+    auto locked = [account, apply = std::move(apply)](PgDb& db) -> Status {
         // FOR NO KEY UPDATE: it does not hold up other transactions' inserts that only
         // reference the account (sessions, statistics), yet orders every write of it.
         auto locked = db.Query("SELECT 1 FROM accounts WHERE id = $1 FOR NO KEY UPDATE", {Sql(account)});
@@ -499,102 +477,61 @@ void PostgresStorage::EnqueueForAccount(AccountId account, Job job) {
         if (locked->Rows() == 0) return Error{ErrorKind::NotFound, "no such account"};
         return apply(db);
     };
-    Enqueue(std::move(job));
+    Enqueue({0, static_cast<std::uint64_t>(account)}, std::move(locked), std::move(finish));
 }
 
-void PostgresStorage::Enqueue(Job job) {
-    {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::move(job));
-    }
-    queueReady_.notify_one();
+void PostgresStorage::Enqueue(LockKey key, Apply apply, Finish finish) {
+    writer_.Enqueue({key, [this, apply = std::move(apply)] { return apply(*writerDb_); }, std::move(finish)});
 }
 
-void PostgresStorage::WriterLoop() {
-    std::deque<Job> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait_for(lock, std::chrono::seconds(kSessionSweepSeconds),
-                                 [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty() && stopping_) return;
-            while (!queue_.empty() && batch.size() < kMaxBatch) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-        }
-        if (!batch.empty()) RunBatch(batch);
-        batch.clear();
-        DeleteExpiredSessions();
-    }
-}
-
-void PostgresStorage::RunBatch(std::deque<Job>& batch) {
-    auto started = std::chrono::steady_clock::now();
+Status PostgresStorage::Begin() {
     PgDb& db = *writerDb_;
-    auto fail = [&](const std::string& why) {
-        if (metrics_ != nullptr) metrics_->CountCommitFailure();
-        spdlog::error("storage commit failed error=\"{}\"", why);
-        for (Job& job : batch) job.finish(Error{ErrorKind::Internal, "storage commit failed: " + why});
-    };
-    // Applied in lock order (stable, so one account's writes keep their order); reported
-    // in queue order.
-    std::vector<std::size_t> order(batch.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return batch[x].key < batch[y].key; });
+    if (!db.Healthy() && !Reconnect(db))
+        return Error{ErrorKind::Internal, "no connection to PostgreSQL: " + db.LastError()};
+    Status begun = db.Exec("BEGIN");
+    // The server may have closed an idle writer connection: one reconnect, then give up.
+    if (!begun && !db.Healthy() && Reconnect(db)) begun = db.Exec("BEGIN");
+    return begun;
+}
 
-    std::vector<Status> outcomes(batch.size(), Ok());
-    for (int attempt = 1;; ++attempt) {
-        if (!db.Healthy() && !Reconnect(db)) return fail("no connection to PostgreSQL: " + db.LastError());
-        Status begun = db.Exec("BEGIN");
-        // The server may have closed an idle writer connection: one reconnect, then give up.
-        if (!begun && !db.Healthy() && Reconnect(db)) begun = db.Exec("BEGIN");
-        if (!begun) return fail(begun.error().message);
-        bool retry = false;
-        bool first = true;
-        for (std::size_t i : order) {
-            // Each write in its own savepoint; ending one and starting the next share a
-            // round trip, and COMMIT ends the last.
-            db.Exec(first ? "SAVEPOINT job" : "RELEASE SAVEPOINT job; SAVEPOINT job");
-            first = false;
-            Status status = batch[i].apply(db);
-            if (!status) db.Exec("ROLLBACK TO SAVEPOINT job");
-            // Ordered locking rules out deadlocks among our instances; should another
-            // client of the database cause one, the whole batch runs again.
-            if (!status && PgSqlState(status.error()).rfind("40", 0) == 0 && attempt < 4) {
-                spdlog::warn("storage batch retried attempt={} error=\"{}\"", attempt, status.error().message);
-                if (metrics_ != nullptr) metrics_->CountBatchRetry();
-                retry = true;
-                break;
-            }
-            outcomes[i] = std::move(status);
-        }
-        if (retry) {
-            db.Exec("ROLLBACK");
-            continue;
-        }
-        break;
-    }
+// Ending one write's savepoint and starting the next share a round trip, and COMMIT ends the
+// last.
+void PostgresStorage::OpenSavepoint(bool first) {
+    writerDb_->Exec(first ? "SAVEPOINT job" : "RELEASE SAVEPOINT job; SAVEPOINT job");
+}
+
+void PostgresStorage::CloseSavepoint(bool failed) {
+    if (failed) writerDb_->Exec("ROLLBACK TO SAVEPOINT job");
+}
+
+bool PostgresStorage::RolledBackToRetry(const Status& failure, int attempt) {
+    // Ordered locking rules out deadlocks among our instances; should another client of the
+    // database cause one, the whole batch runs again.
+    if (PgSqlState(failure.error()).rfind("40", 0) != 0 || attempt >= 4) return false;
+    spdlog::warn("storage batch retried attempt={} error=\"{}\"", attempt, failure.error().message);
+    if (metrics_ != nullptr) metrics_->CountBatchRetry();
+    writerDb_->Exec("ROLLBACK");
+    return true;
+}
+
+Status PostgresStorage::Commit() {
+    PgDb& db = *writerDb_;
     // COMMIT of a transaction already in error answers "ROLLBACK" without failing, so the
-    // state is checked first. Success is only reported once COMMIT has returned: with
-    // synchronous_commit on, the commit record is flushed to disk by then.
+    // state is checked first. With synchronous_commit on, the commit record is flushed to
+    // disk once COMMIT has returned.
     if (PQtransactionStatus(db.raw()) != PQTRANS_INTRANS) {
         db.Exec("ROLLBACK");
-        return fail("the transaction broke: " + db.LastError());
+        return Error{ErrorKind::Internal, "the transaction broke: " + db.LastError()};
     }
-    if (auto committed = db.Exec("COMMIT"); !committed) {
-        // A lost connection here leaves it unknown whether the commit landed; the client is
-        // told it failed. Repeating is harmless for every write but a rewarded view's
-        // completion, whose repeat would then say "not granted" (docs/scaling.md).
-        return fail(committed.error().message);
-    }
-    if (metrics_ != nullptr)
-        metrics_->CountCommit(batch.size(),
-                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].finish(outcomes[i]);
+    // A lost connection here leaves it unknown whether the commit landed; the client is told
+    // it failed. Repeating is harmless for every write but a rewarded view's completion,
+    // whose repeat would then say "not granted" (docs/scaling.md).
+    return db.Exec("COMMIT");
 }
 
-void PostgresStorage::DeleteExpiredSessions() {
+void PostgresStorage::BatchFailed(const std::string& why) { spdlog::error("storage commit failed error=\"{}\"", why); }
+
+void PostgresStorage::Housekeeping() {
     std::int64_t now = NowSeconds();
     if (now - lastSessionSweep_ < kSessionSweepSeconds) return;
     lastSessionSweep_ = now;

@@ -1,19 +1,16 @@
 #pragma once
 // Storage in PostgreSQL, for operators who run several instances on one database. Writes go
-// through one writer connection per instance that takes every queued write waiting, runs them
-// in one transaction (each in its own savepoint, so one refused write does not undo the
-// others) and commits once: group commit, as with SQLite. Reads use a small pool of their own
-// connections. Statistic sequences come from one database sequence, so every instance ranks
+// through one writer connection per instance and the batching writer (group commit, as with
+// SQLite). Reads use a small pool of their own connections. Statistic sequences come from one database sequence, so every instance ranks
 // ties the same way, and each commit announces its statistics (NOTIFY) so the other instances'
 // rankings follow.
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 
+#include "backend/BatchingWriter.h"
 #include "backend/PgDb.h"
 #include "backend/Storage.h"
 
@@ -21,7 +18,7 @@ namespace vantor::backend {
 
 class Metrics;
 
-class PostgresStorage final : public Storage {
+class PostgresStorage final : public Storage, private BatchingWriter::Database {
 public:
     // Connects, and creates the schema when the database has none yet.
     static Result<std::unique_ptr<PostgresStorage>> Open(const std::string& uri, StorageLimits limits, Metrics* metrics);
@@ -47,27 +44,29 @@ public:
     void CompleteRewardedView(AccountId account, std::string viewId, Completion<bool> done) override;
 
 private:
-    // Which rows a write locks, in a total order every instance shares: a batch applies its
-    // writes sorted by it, so two instances' batches always lock in the same order and never
-    // deadlock. {0, account} for writes to one account (each takes that account's row lock
-    // first), {1, hash of the custom id} for logins.
-    using LockKey = std::pair<int, std::uint64_t>;
-    // One queued write: apply runs inside the batch's transaction on the writer thread and
-    // keeps its outcome; finish reports it (or the commit's failure) to the caller.
-    struct Job {
-        LockKey key;
-        std::function<Status(PgDb&)> apply;
-        std::function<void(const Status&)> finish;
-    };
+    // Which rows a write locks, in a total order every instance shares, so two instances'
+    // batches always lock in the same order and never deadlock. {0, account} for writes to one
+    // account (each takes that account's row lock first), {1, hash of the custom id} for logins.
+    using LockKey = BatchingWriter::LockKey;
+    using Apply = std::function<Status(PgDb&)>;
+    using Finish = std::function<void(const Status&)>;
 
     class ReadLease;
     PostgresStorage(std::string uri, StorageLimits limits, Metrics* metrics, std::unique_ptr<PgDb> writer);
-    void Enqueue(Job job);
+    // apply runs on the writer thread inside the batch's transaction.
+    void Enqueue(LockKey key, Apply apply, Finish finish);
     // Queues a write to one account's rows, under that account's lock.
-    void EnqueueForAccount(AccountId account, Job job);
-    void WriterLoop();
-    void RunBatch(std::deque<Job>& batch);
-    void DeleteExpiredSessions();
+    void EnqueueForAccount(AccountId account, Apply apply, Finish finish);
+
+    // The writer's side of the database.
+    Status Begin() override;
+    void OpenSavepoint(bool first) override;
+    void CloseSavepoint(bool failed) override;
+    bool RolledBackToRetry(const Status& failure, int attempt) override;
+    Status Commit() override;
+    void BatchFailed(const std::string& why) override;
+    // Deletes expired sessions, at most once a sweep period.
+    void Housekeeping() override;
     ReadLease Reader();
     // One read query on a pooled connection.
     Result<PgResult> Read(const char* sql, const std::vector<std::string>& params = {});
@@ -80,13 +79,8 @@ private:
     StorageLimits limits_;
     Metrics* metrics_;
     std::unique_ptr<PgDb> writerDb_;
-    std::int64_t lastSessionSweep_ = 0;
-
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<Job> queue_;
-    bool stopping_ = false;
-    std::thread writer_;
+    std::int64_t lastSessionSweep_ = 0;  // writer thread only
+    BatchingWriter writer_;
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<PgDb>> idleReaders_;

@@ -9,7 +9,6 @@ namespace vantor::backend {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr std::size_t kMaxBatch = 1024;
 constexpr std::int64_t kSessionSweepSeconds = 60;
 // The names of every ranked player up to this many (about 70 bytes each): around-me pages
 // show any player, and a database read per name cost more than the rest of the reply.
@@ -136,22 +135,17 @@ Result<std::unique_ptr<SqliteStorage>> SqliteStorage::Open(const std::filesystem
     storage->nextSequence_ = (*maxSeq)->Int(0) + 1;
     (*maxSeq)->Reset();
     if (auto status = storage->LoadRankedDisplayNames(); !status) return status.error();
-    storage->writer_ = std::thread([s = storage.get()] { s->WriterLoop(); });
+    storage->writer_.Start();
     return storage;
 }
 
 SqliteStorage::SqliteStorage(std::filesystem::path file, StorageLimits limits, Metrics* metrics,
                              std::unique_ptr<SqliteDb> writer)
-    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)), names_(kCachedDisplayNames), sessions_(kCachedSessions) {}
+    : file_(std::move(file)), limits_(limits), metrics_(metrics), writerDb_(std::move(writer)),
+      writer_(*this, metrics, std::chrono::seconds(kSessionSweepSeconds)), names_(kCachedDisplayNames), sessions_(kCachedSessions) {}
 
-SqliteStorage::~SqliteStorage() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueReady_.notify_all();
-    if (writer_.joinable()) writer_.join();
-}
+// The queued writes use the caches and the connection, so they finish before those go.
+SqliteStorage::~SqliteStorage() { writer_.Stop(); }
 
 SqliteStorage::ReadLease SqliteStorage::Reader() {
     {
@@ -266,23 +260,6 @@ Status SqliteStorage::ForEachStatistic(std::string_view name, const std::functio
     return Ok();
 }
 
-// Wraps a typed completion: apply fills the outcome, finish hands it over or the failure.
-template <class T>
-static auto Outcome(Completion<T> done) {
-    struct State {
-        std::optional<T> value;
-        Completion<T> done;
-    };
-    auto state = std::make_shared<State>();
-    state->done = std::move(done);
-    auto finish = [state](const Status& status) {
-        if (status && state->value) state->done(std::move(*state->value));
-        else if (!status) state->done(status.error());
-        else state->done(Error{ErrorKind::Internal, "write finished without an outcome"});
-    };
-    return std::make_pair(state, finish);
-}
-
 void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticketHash, std::int64_t expiresAt,
                           Completion<LoginOutcome> done) {
     auto outcome = Outcome(std::move(done));
@@ -292,7 +269,7 @@ void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticket
         if (status && state->value) sessions_.Add(ticketHash, SessionRecord{state->value->account, expiresAt});
         inner(status);
     };
-    Enqueue({[this, state, customId = std::move(customId), create, ticketHash, expiresAt](SqliteDb& db) -> Status {
+    Enqueue([this, state, customId = std::move(customId), create, ticketHash, expiresAt](SqliteDb& db) -> Status {
                  auto find = db.Prepare("SELECT id FROM accounts WHERE custom_id = ?");
                  if (!find) return find.error();
                  (*find)->Bind(1, customId);
@@ -327,7 +304,7 @@ void SqliteStorage::Login(std::string customId, bool create, Sha256Digest ticket
                  state->value = outcome;
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void SqliteStorage::SetDisplayName(AccountId account, std::string name, Completion<Done> done) {
@@ -338,7 +315,7 @@ void SqliteStorage::SetDisplayName(AccountId account, std::string name, Completi
         if (status) names_.Set(account, name);
         inner(status);
     };
-    Enqueue({[state, account, name = std::move(name)](SqliteDb& db) -> Status {
+    Enqueue([state, account, name = std::move(name)](SqliteDb& db) -> Status {
                  auto stmt = db.Prepare("UPDATE accounts SET display_name = ? WHERE id = ?");
                  if (!stmt) return stmt.error();
                  (*stmt)->Bind(1, name).Bind(2, AsSql(account));
@@ -347,7 +324,7 @@ void SqliteStorage::SetDisplayName(AccountId account, std::string name, Completi
                  state->value = Done{};
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void SqliteStorage::UpdateUserData(AccountId account, std::vector<UserDataChange> changes, Permission permission,
@@ -355,7 +332,7 @@ void SqliteStorage::UpdateUserData(AccountId account, std::vector<UserDataChange
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[this, state, account, changes = std::move(changes), permission](SqliteDb& db) -> Status {
+    Enqueue([this, state, account, changes = std::move(changes), permission](SqliteDb& db) -> Status {
                  auto upsert = db.Prepare(
                      "INSERT INTO user_data(account, key, value, public) VALUES(?, ?, ?, ?) "
                      "ON CONFLICT(account, key) DO UPDATE SET value = excluded.value, public = excluded.public");
@@ -384,7 +361,7 @@ void SqliteStorage::UpdateUserData(AccountId account, std::vector<UserDataChange
                  state->value = Done{};
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void SqliteStorage::UpdateStatistics(AccountId account, std::vector<std::pair<std::string, std::int64_t>> values,
@@ -392,7 +369,7 @@ void SqliteStorage::UpdateStatistics(AccountId account, std::vector<std::pair<st
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[this, state, account, values = std::move(values)](SqliteDb& db) -> Status {
+    Enqueue([this, state, account, values = std::move(values)](SqliteDb& db) -> Status {
                  auto find = db.Prepare("SELECT value, sequence FROM statistics WHERE account = ? AND name = ?");
                  auto upsert = db.Prepare(
                      "INSERT INTO statistics(account, name, value, sequence) VALUES(?, ?, ?, ?) "
@@ -416,7 +393,7 @@ void SqliteStorage::UpdateStatistics(AccountId account, std::vector<std::pair<st
                  state->value = std::move(records);
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void SqliteStorage::RecordRewardedView(AccountId account, std::string viewId, std::int64_t createdAt,
@@ -424,7 +401,7 @@ void SqliteStorage::RecordRewardedView(AccountId account, std::string viewId, st
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[state, account, viewId = std::move(viewId), createdAt](SqliteDb& db) -> Status {
+    Enqueue([state, account, viewId = std::move(viewId), createdAt](SqliteDb& db) -> Status {
                  auto stmt = db.Prepare("INSERT INTO rewarded_views(view_id, account, created_at) VALUES(?, ?, ?)");
                  if (!stmt) return stmt.error();
                  (*stmt)->Bind(1, viewId).Bind(2, AsSql(account)).Bind(3, createdAt);
@@ -432,14 +409,14 @@ void SqliteStorage::RecordRewardedView(AccountId account, std::string viewId, st
                  state->value = Done{};
                  return Ok();
              },
-             finish});
+             finish);
 }
 
 void SqliteStorage::CompleteRewardedView(AccountId account, std::string viewId, Completion<bool> done) {
     auto outcome = Outcome(std::move(done));
     auto state = outcome.first;
     auto finish = outcome.second;
-    Enqueue({[state, account, viewId = std::move(viewId)](SqliteDb& db) -> Status {
+    Enqueue([state, account, viewId = std::move(viewId)](SqliteDb& db) -> Status {
                  auto find = db.Prepare("SELECT account, granted FROM rewarded_views WHERE view_id = ?");
                  if (!find) return find.error();
                  (*find)->Bind(1, viewId);
@@ -458,67 +435,38 @@ void SqliteStorage::CompleteRewardedView(AccountId account, std::string viewId, 
                  state->value = true;
                  return Ok();
              },
-             finish});
+             finish);
 }
 
-void SqliteStorage::Enqueue(Job job) {
-    {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::move(job));
-    }
-    queueReady_.notify_one();
+void SqliteStorage::Enqueue(std::function<Status(SqliteDb&)> apply, std::function<void(const Status&)> finish) {
+    writer_.Enqueue({{}, [this, apply = std::move(apply)] { return apply(*writerDb_); }, std::move(finish)});
 }
 
-void SqliteStorage::WriterLoop() {
-    std::deque<Job> batch;
-    for (;;) {
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait_for(lock, std::chrono::seconds(kSessionSweepSeconds),
-                                 [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty() && stopping_) return;
-            while (!queue_.empty() && batch.size() < kMaxBatch) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-        }
-        if (!batch.empty()) RunBatch(batch);
-        batch.clear();
-        DeleteExpiredSessions();
+Status SqliteStorage::Begin() {
+    Status begun = writerDb_->Exec("BEGIN IMMEDIATE");
+    if (!begun) {
+        writerDb_->ResetAll();
+        writerDb_->Exec("ROLLBACK");
     }
+    return begun;
 }
 
-void SqliteStorage::RunBatch(std::deque<Job>& batch) {
-    auto started = std::chrono::steady_clock::now();
-    SqliteDb& db = *writerDb_;
-    std::vector<Status> outcomes;
-    outcomes.reserve(batch.size());
-    Status begun = db.Exec("BEGIN IMMEDIATE");
-    if (begun) {
-        for (Job& job : batch) {
-            db.Exec("SAVEPOINT job");
-            Status status = job.apply(db);
-            if (!status) db.Exec("ROLLBACK TO job");
-            db.Exec("RELEASE job");
-            outcomes.push_back(std::move(status));
-        }
-    }
-    db.ResetAll();
-    // Success is only reported once COMMIT (and with it the fsync of the log) has returned.
-    Status committed = begun ? db.Exec("COMMIT") : begun;
-    if (!committed) {
-        db.Exec("ROLLBACK");
-        if (metrics_ != nullptr) metrics_->CountCommitFailure();
-        for (Job& job : batch) job.finish(Error{ErrorKind::Internal, "storage commit failed: " + committed.error().message});
-        return;
-    }
-    if (metrics_ != nullptr)
-        metrics_->CountCommit(batch.size(),
-                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].finish(outcomes[i]);
+void SqliteStorage::OpenSavepoint(bool) { writerDb_->Exec("SAVEPOINT job"); }
+
+void SqliteStorage::CloseSavepoint(bool failed) {
+    if (failed) writerDb_->Exec("ROLLBACK TO job");
+    writerDb_->Exec("RELEASE job");
 }
 
-void SqliteStorage::DeleteExpiredSessions() {
+Status SqliteStorage::Commit() {
+    writerDb_->ResetAll();
+    // COMMIT returns once the log is fsynced.
+    Status committed = writerDb_->Exec("COMMIT");
+    if (!committed) writerDb_->Exec("ROLLBACK");
+    return committed;
+}
+
+void SqliteStorage::Housekeeping() {
     std::int64_t now = NowSeconds();
     if (now - lastSessionSweep_ < kSessionSweepSeconds) return;
     lastSessionSweep_ = now;

@@ -1,15 +1,11 @@
 #pragma once
-// Storage in one SQLite file (WAL). A single writer thread takes every queued write that is
-// waiting, runs them in one transaction (each in its own savepoint, so one refused write does
-// not undo the others) and commits with one fsync: group commit. Reads use a small pool of
-// their own connections.
-#include <condition_variable>
-#include <deque>
+// Storage in one SQLite file (WAL). Writes go through one connection and the batching writer,
+// so each group commit costs one fsync. Reads use a small pool of their own connections.
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "backend/BatchingWriter.h"
 #include "backend/DisplayNameCache.h"
 #include "backend/SessionCache.h"
 #include "backend/SqliteDb.h"
@@ -19,7 +15,7 @@ namespace vantor::backend {
 
 class Metrics;
 
-class SqliteStorage final : public Storage {
+class SqliteStorage final : public Storage, private BatchingWriter::Database {
 public:
     static Result<std::unique_ptr<SqliteStorage>> Open(const std::filesystem::path& file, StorageLimits limits,
                                                        Metrics* metrics);
@@ -44,19 +40,18 @@ public:
     void CompleteRewardedView(AccountId account, std::string viewId, Completion<bool> done) override;
 
 private:
-    // One queued write: apply runs inside the batch's transaction on the writer thread and
-    // keeps its outcome; finish reports it (or the commit's failure) to the caller.
-    struct Job {
-        std::function<Status(SqliteDb&)> apply;
-        std::function<void(const Status&)> finish;
-    };
-
     class ReadLease;
     SqliteStorage(std::filesystem::path file, StorageLimits limits, Metrics* metrics, std::unique_ptr<SqliteDb> writer);
-    void Enqueue(Job job);
-    void WriterLoop();
-    void RunBatch(std::deque<Job>& batch);
-    void DeleteExpiredSessions();
+    // apply runs on the writer thread inside the batch's transaction.
+    void Enqueue(std::function<Status(SqliteDb&)> apply, std::function<void(const Status&)> finish);
+
+    // The writer's side of the database.
+    Status Begin() override;
+    void OpenSavepoint(bool first) override;
+    void CloseSavepoint(bool failed) override;
+    Status Commit() override;
+    // Deletes expired sessions, at most once a sweep period.
+    void Housekeeping() override;
     // Before the writer starts: the names the leaderboards will show.
     Status LoadRankedDisplayNames();
     ReadLease Reader();
@@ -66,13 +61,8 @@ private:
     Metrics* metrics_;
     std::unique_ptr<SqliteDb> writerDb_;
     std::int64_t nextSequence_ = 1;  // writer thread only
-    std::int64_t lastSessionSweep_ = 0;
-
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<Job> queue_;
-    bool stopping_ = false;
-    std::thread writer_;
+    std::int64_t lastSessionSweep_ = 0;  // writer thread only
+    BatchingWriter writer_;
 
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteDb>> idleReaders_;
