@@ -294,6 +294,10 @@ private:
         bool finished = false;
     };
     std::vector<HeldMove> heldMoves_;
+    // Room properties set while the connection was down, the latest value of each; set again
+    // after the rejoin, before the held moves.
+    std::map<std::string, std::string> heldProperties_;
+    std::map<std::string, std::string> wantedProperties_;  // the latest value set of each, this room
     void SendHeldMoves();
 };
 

@@ -547,6 +547,8 @@ void OnlineManager::resetAllData() {
     opponentActor_ = 0;
     opponentLost_ = false;
     heldMoves_.clear();
+    heldProperties_.clear();
+    wantedProperties_.clear();
     if (MenuNoticeLink* menu = MenuNoticeLink::current()) menu->RefreshTopBar();
     ResetTutnManager();
 }

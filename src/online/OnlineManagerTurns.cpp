@@ -192,8 +192,14 @@ void OnlineManager::SendMove(std::string_view move, bool finished) {
 void OnlineManager::SendHeldMoves() {
     std::vector<HeldMove> held = std::move(heldMoves_);
     heldMoves_.clear();
+    std::map<std::string, std::string> properties = std::move(heldProperties_);
+    heldProperties_.clear();
     RealtimeApi* api = Api();
     if (!api || !api->room()) return;
+    for (const auto& [key, value] : properties) {
+        spdlog::info("setting the held room property '{}'", key);
+        api->SetRoomProperties({{key, value}}, std::nullopt, std::nullopt, Quietly);
+    }
     for (const HeldMove& m : held) {
         if (m.turn != api->turn()) continue;  // that turn is over: the server would refuse it
         spdlog::info("sending the held move '{}' of turn {}", m.move, m.turn);
@@ -203,8 +209,28 @@ void OnlineManager::SendHeldMoves() {
 
 void OnlineManager::SetRoomProperty(std::string_view key, std::string_view value) {
     RealtimeApi* api = Api();
+    wantedProperties_[std::string(key)] = std::string(value);
+    if (reconnecting_) {
+        heldProperties_[std::string(key)] = std::string(value);
+        return;
+    }
     if (!api || !api->room()) return;
-    api->SetRoomProperties({{std::string(key), std::string(value)}}, std::nullopt, std::nullopt, Quietly);
+    // As with moves: one caught by the drop is held for the rejoin.
+    api->SetRoomProperties({{std::string(key), std::string(value)}}, std::nullopt, std::nullopt,
+                           [self = Handle<OnlineManager>(this), search = search_,
+                            key = std::string(key)](const RealtimeStatus& status) {
+                               OnlineManager* live = self.get();
+                               const bool dropped = status.error == RealtimeError::NotConnected ||
+                                                    status.error == RealtimeError::Unreachable;
+                               Handle<GameController> gc = OnlineController();
+                               const bool playing = gc && !GameController::IsFinal(gc->gameStatus);
+                               if (live && dropped && playing && live->search_ == search) {
+                                   // The value the match wants now, should a later set be lost too.
+                                   live->heldProperties_[key] = live->wantedProperties_[key];
+                                   return;
+                               }
+                               Quietly(status);
+                           });
 }
 
 std::string OnlineManager::RoomProperty(std::string_view key) const {

@@ -67,7 +67,11 @@ public:
         turn_ = turnAtRejoin;
         reply({}, *room_);
     }
-    void SetRoomProperties(const json&, std::optional<bool>, std::optional<bool>, Done done) override { done({}); }
+    std::vector<json> propertiesSet;  // what reached the room
+    void SetRoomProperties(const json& changes, std::optional<bool>, std::optional<bool>, Done done) override {
+        if (sendStatus.ok()) propertiesSet.push_back(changes);
+        done(sendStatus);
+    }
     void LeaveRoom(Done done) override {
         room_.reset();
         done({});
@@ -289,24 +293,34 @@ TEST_P(HeldMoves, OwnMovesMadeWhileTheConnectionIsDownGoOutAfterTheRejoin) {
     service.listener.onTurnBegins(3, 20);
     Frames(1);
     service.moves.clear();
-    if (c.lostInTheSocket) {
-        service.sendStatus = {RealtimeError::Unreachable, "", "reset"};
+    service.propertiesSet.clear();
+    // The shot as the controller books it: the round record, then the record, then the end.
+    auto shoot = [&] {
+        manager->SetRoomProperty("Round", "0,0,0,0,0");
+        manager->SetRoomProperty("Round", "0,0,-1,0,0");
         manager->SendMove("+Move -1", false);
         manager->SendMove("FINISH", true);
+    };
+    if (c.lostInTheSocket) {
+        service.sendStatus = {RealtimeError::Unreachable, "", "reset"};
+        shoot();
         service.sendStatus = {};
         service.Drop();
     } else {
         service.Drop();
-        manager->SendMove("+Move -1", false);
-        manager->SendMove("FINISH", true);
+        shoot();
     }
     Frames(3);
     EXPECT_TRUE(service.moves.empty()) << "nothing goes out while the connection is down";
+    EXPECT_TRUE(service.propertiesSet.empty());
     service.turnAtRejoin = c.turnAtRejoin;
     service.down = false;
     Frames(90);  // the next try to connect comes within a second
     EXPECT_TRUE(manager->inRoom());
     EXPECT_EQ(service.moves, c.sent);
+    // The round record goes out again, its latest value only, whatever became of the turn: the
+    // other side's shot marks follow it.
+    EXPECT_EQ(service.propertiesSet, (std::vector<json>{{{"Round", "0,0,-1,0,0"}}}));
 }
 
 const HeldMoveCase kHeldMoveCases[] = {
