@@ -299,6 +299,9 @@ private:
     std::map<std::string, std::string> heldProperties_;
     std::map<std::string, std::string> wantedProperties_;  // the latest value set of each, this room
     void SendHeldMoves();
+    // Whether a call's failure means the connection dropped under a battle of this search
+    // still in play: what it carried is then held for the rejoin.
+    bool LostToTheDrop(const RealtimeStatus& status, int search) const;
 };
 
 }  // namespace vantor

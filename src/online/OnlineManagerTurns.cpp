@@ -174,19 +174,21 @@ void OnlineManager::SendMove(std::string_view move, bool finished) {
     api->SendMove(turn, std::string(move), finished,
                   [self = Handle<OnlineManager>(this), search = search_, held = HeldMove{turn, std::string(move), finished}](
                       const RealtimeStatus& status) {
-                      OnlineManager* live = self.get();
-                      const bool dropped =
-                          status.error == RealtimeError::NotConnected || status.error == RealtimeError::Unreachable;
-                      // The socket's end reports its unanswered calls before the loss itself:
-                      // hold only what belongs to a battle still in play.
-                      Handle<GameController> gc = OnlineController();
-                      const bool playing = gc && !GameController::IsFinal(gc->gameStatus);
-                      if (live && dropped && playing && live->search_ == search) {
+                      if (OnlineManager* live = self.get(); live && live->LostToTheDrop(status, search)) {
                           live->heldMoves_.push_back(held);
                           return;
                       }
                       Quietly(status);
                   });
+}
+
+bool OnlineManager::LostToTheDrop(const RealtimeStatus& status, int search) const {
+    const bool dropped = status.error == RealtimeError::NotConnected || status.error == RealtimeError::Unreachable;
+    // The socket's end reports its unanswered calls before the loss itself: hold only what
+    // belongs to a battle still in play.
+    Handle<GameController> gc = OnlineController();
+    const bool playing = gc && !GameController::IsFinal(gc->gameStatus);
+    return dropped && playing && search_ == search;
 }
 
 void OnlineManager::SendHeldMoves() {
@@ -219,12 +221,7 @@ void OnlineManager::SetRoomProperty(std::string_view key, std::string_view value
     api->SetRoomProperties({{std::string(key), std::string(value)}}, std::nullopt, std::nullopt,
                            [self = Handle<OnlineManager>(this), search = search_,
                             key = std::string(key)](const RealtimeStatus& status) {
-                               OnlineManager* live = self.get();
-                               const bool dropped = status.error == RealtimeError::NotConnected ||
-                                                    status.error == RealtimeError::Unreachable;
-                               Handle<GameController> gc = OnlineController();
-                               const bool playing = gc && !GameController::IsFinal(gc->gameStatus);
-                               if (live && dropped && playing && live->search_ == search) {
+                               if (OnlineManager* live = self.get(); live && live->LostToTheDrop(status, search)) {
                                    // The value the match wants now, should a later set be lost too.
                                    live->heldProperties_[key] = live->wantedProperties_[key];
                                    return;
