@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include "ads/UI_AdvertOverlay.h"
 #include "content/AutoPlay.h"
@@ -31,7 +30,6 @@
 #include "shooting/ShootingBullet.h"
 #include "shooting/ShootingGun.h"
 #include "shooting/ShootingPlayerController.h"
-#include "targets/ShootingTarget.h"
 
 namespace vantor {
 

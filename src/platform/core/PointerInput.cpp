@@ -6,6 +6,11 @@ void PointerInput::QueuePointerDown(Vector2 p) { queue_.push_back({Kind::Down, p
 void PointerInput::QueuePointerMove(Vector2 p) { queue_.push_back({Kind::Move, p}); }
 void PointerInput::QueuePointerUp(Vector2 p) { queue_.push_back({Kind::Up, p}); }
 void PointerInput::QueueBackKey() { queue_.push_back({Kind::Back, position_}); }
+// The wheel carries no position of its own; the notches ride in `position`.
+void PointerInput::QueueScroll(Vector2 notches) { queue_.push_back({Kind::Scroll, notches}); }
+
+void PointerInput::QueueText(std::string utf8) { queue_.push_back({Kind::Text, position_, std::move(utf8)}); }
+void PointerInput::QueueEditKey(EditKey key) { queue_.push_back({Kind::Edit, position_, {}, key}); }
 
 void PointerInput::HoldBackKey(const void* holder) {
     ReleaseBackKey(holder);
@@ -13,11 +18,6 @@ void PointerInput::HoldBackKey(const void* holder) {
 }
 
 void PointerInput::ReleaseBackKey(const void* holder) { std::erase(backHolders_, holder); }
-// The wheel carries no position of its own; the notches ride in `position`.
-void PointerInput::QueueScroll(Vector2 notches) { queue_.push_back({Kind::Scroll, notches}); }
-
-void PointerInput::QueueText(std::string utf8) { queue_.push_back({Kind::Text, position_, std::move(utf8)}); }
-void PointerInput::QueueEditKey(EditKey key) { queue_.push_back({Kind::Edit, position_, {}, key}); }
 
 void PointerInput::BeginFrame() {
     down_ = up_ = back_ = false;

@@ -5,15 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <thread>
 
 namespace vantor::realtime {
 namespace {
-
 
 constexpr const char* kDescription = R"(vantor-realtime - the room server of Vantor's online battles
 
@@ -35,7 +31,6 @@ constexpr const char* kScalarOptions[] = {"config", "listen", "token-secret-file
                                           "idle-timeout-ms", "rejoin-grace-ms", "connect-timeout-ms",
                                           "messages-per-second", "message-burst", "log-level", "redis",
                                           "advertise-url", "redis-ttl-ms"};
-
 
 }  // namespace
 
@@ -85,9 +80,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         result.output = std::string("vantor-realtime: ") + e.what() + "\nRun with --help for the options.\n";
         return result;
     }
-    if (!common::ParseListen(listen, config.listenHost, config.listenPort)) {
+    if (auto listened = common::ParseListen(listen, config.listenHost, config.listenPort); !listened) {
         result.exitCode = 2;
-        result.output = "vantor-realtime: --listen wants ADDR:PORT, got \"" + listen + "\"\n";
+        result.output = "vantor-realtime: " + listened.error().message + "\n";
         return result;
     }
     if (!config.advertiseUrl.empty() && config.advertiseUrl.rfind("ws://", 0) != 0 && config.advertiseUrl.rfind("wss://", 0) != 0) {
@@ -106,6 +101,5 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.config = std::move(config);
     return result;
 }
-
 
 }  // namespace vantor::realtime
