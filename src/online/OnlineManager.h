@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,10 +295,11 @@ private:
         bool finished = false;
     };
     std::vector<HeldMove> heldMoves_;
-    // Room properties set while the connection was down, the latest value of each; set again
-    // after the rejoin, before the held moves.
-    std::map<std::string, std::string> heldProperties_;
-    std::map<std::string, std::string> wantedProperties_;  // the latest value set of each, this room
+    // The latest value the match set of each room property, and the keys whose value did not
+    // reach the room because the connection was down: set again after the rejoin, before the
+    // held moves.
+    std::map<std::string, std::string> wantedProperties_;
+    std::set<std::string> heldPropertyKeys_;
     void SendHeldMoves();
     // Whether a call's failure means the connection dropped under a battle of this search
     // still in play: what it carried is then held for the rejoin.

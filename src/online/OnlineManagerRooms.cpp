@@ -547,7 +547,7 @@ void OnlineManager::resetAllData() {
     opponentActor_ = 0;
     opponentLost_ = false;
     heldMoves_.clear();
-    heldProperties_.clear();
+    heldPropertyKeys_.clear();
     wantedProperties_.clear();
     if (MenuNoticeLink* menu = MenuNoticeLink::current()) menu->RefreshTopBar();
     ResetTutnManager();

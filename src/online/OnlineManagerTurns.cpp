@@ -194,13 +194,13 @@ bool OnlineManager::LostToTheDrop(const RealtimeStatus& status, int search) cons
 void OnlineManager::SendHeldMoves() {
     std::vector<HeldMove> held = std::move(heldMoves_);
     heldMoves_.clear();
-    std::map<std::string, std::string> properties = std::move(heldProperties_);
-    heldProperties_.clear();
+    std::set<std::string> keys = std::move(heldPropertyKeys_);
+    heldPropertyKeys_.clear();
     RealtimeApi* api = Api();
     if (!api || !api->room()) return;
-    for (const auto& [key, value] : properties) {
+    for (const std::string& key : keys) {
         spdlog::info("setting the held room property '{}'", key);
-        api->SetRoomProperties({{key, value}}, std::nullopt, std::nullopt, Quietly);
+        api->SetRoomProperties({{key, wantedProperties_[key]}}, std::nullopt, std::nullopt, Quietly);
     }
     for (const HeldMove& m : held) {
         if (m.turn != api->turn()) continue;  // that turn is over: the server would refuse it
@@ -213,7 +213,7 @@ void OnlineManager::SetRoomProperty(std::string_view key, std::string_view value
     RealtimeApi* api = Api();
     wantedProperties_[std::string(key)] = std::string(value);
     if (reconnecting_) {
-        heldProperties_[std::string(key)] = std::string(value);
+        heldPropertyKeys_.insert(std::string(key));
         return;
     }
     if (!api || !api->room()) return;
@@ -222,8 +222,7 @@ void OnlineManager::SetRoomProperty(std::string_view key, std::string_view value
                            [self = Handle<OnlineManager>(this), search = search_,
                             key = std::string(key)](const RealtimeStatus& status) {
                                if (OnlineManager* live = self.get(); live && live->LostToTheDrop(status, search)) {
-                                   // The value the match wants now, should a later set be lost too.
-                                   live->heldProperties_[key] = live->wantedProperties_[key];
+                                   live->heldPropertyKeys_.insert(key);  // its latest value goes again
                                    return;
                                }
                                Quietly(status);
