@@ -4,10 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <thread>
 
 namespace vantor::backend {
