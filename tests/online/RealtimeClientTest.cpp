@@ -272,8 +272,12 @@ TEST_F(RealtimeClientTest, TheTurnTimeEndsAndAServerThatGoesIsHeard) {
     ASSERT_TRUE(TickUntil([&] { return !timeEnds.empty(); }, std::chrono::seconds(4)));
     EXPECT_EQ(timeEnds, std::vector<int>{1});
 
+    // The shutdown is asynchronous, and a move that reaches the server before it stops is
+    // rightly answered; so the server is gone before the move is sent. The client has not
+    // heard of it yet: the main loop has not run since.
     std::optional<RealtimeStatus> inFlight;
     server->Shutdown();
+    server->Wait();
     client->SendMove(1, "x", false, [&](const RealtimeStatus& s) { inFlight = s; });
     ASSERT_TRUE(TickUntil([&] { return heard.disconnects == 1; }));
     EXPECT_FALSE(client->isConnected());
