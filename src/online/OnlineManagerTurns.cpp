@@ -97,9 +97,10 @@ void OnlineManager::OnMove(int turn, int actor, const std::string& move, bool fi
     const bool shot = move.starts_with("+M");
     // The opponent's shot and its record belong to the turn they were sent in: a stale or early
     // one is not this shot's and must not score, and at turn 0 (nobody's) a relayed FIRE would
-    // pull this device's own trigger.
-    if ((shot || move == "FIRE") && (turn != this->turn() || turn < 1)) {
-        spdlog::warn("'{}' of turn {} dropped in turn {}", shot ? "+Move" : "FIRE", turn, this->turn());
+    // pull this device's own trigger. The turn is the one this device heard begin, not the
+    // room's: after a rejoin the room is turns ahead while the moves missed are played out.
+    if ((shot || move == "FIRE") && (turn != turns_.beganTurn || turn < 1)) {
+        spdlog::warn("'{}' of turn {} dropped in turn {}", shot ? "+Move" : "FIRE", turn, turns_.beganTurn);
         return;
     }
     if (shot) {

@@ -375,7 +375,7 @@ void RealtimeClient::JoinCall(Json message, Reply<RealtimeRoom> reply, int hops)
             spdlog::warn("realtime: a join reply without a readable room: {}", error.what());
             return reply(Failure(RealtimeError::Unreachable, "unreadable room"), {});
         }
-        if (room.name != lastRoomName_) lastSeq_ = 0;  // move numbers are per room
+        if (room.name != lastRoomName_) lastSeq_ = lastTurn_ = 0;  // move and turn numbers are per room
         lastRoomName_ = room.name;
         roomUrl_ = url_;
         room_ = room;
@@ -435,8 +435,9 @@ void RealtimeClient::JoinRoom(const std::string& name, Reply<RealtimeRoom> reply
 
 void RealtimeClient::Rejoin(const std::string& roomName, Reply<RealtimeRoom> reply) {
     // A rejoin into another room than the one the numbers belong to starts from the first move.
-    const std::int64_t after = roomName == lastRoomName_ ? lastSeq_ : 0;
-    JoinCall({{"op", "rejoin"}, {"room", roomName}, {"lastSeq", after}}, std::move(reply));
+    const bool same = roomName == lastRoomName_;
+    JoinCall({{"op", "rejoin"}, {"room", roomName}, {"lastSeq", same ? lastSeq_ : 0}, {"lastTurn", same ? lastTurn_ : 0}},
+             std::move(reply));
 }
 
 void RealtimeClient::SetRoomProperties(const Json& props, std::optional<bool> open, std::optional<bool> visible, Done done) {
@@ -454,6 +455,7 @@ void RealtimeClient::LeaveRoom(Done done) {
             lastRoomName_.clear();
             roomUrl_.clear();
             lastSeq_ = 0;
+            lastTurn_ = 0;
         }
         done(status);
     });
@@ -537,6 +539,7 @@ void RealtimeClient::HandleEvent(const Json& message) {
         for (const auto& [key, value] : props.items()) room.props[key] = value;
         room.props["Turn"] = turnNumber;
         room.turnDuration = duration;
+        lastTurn_ = turnNumber;
         if (listener_.onTurnBegins) listener_.onTurnBegins(turnNumber, duration);
     } else if (name == "move") {
         const int turnNumber = message.at("turn").get<int>();

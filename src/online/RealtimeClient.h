@@ -8,7 +8,8 @@
 // Frames over the protocol's 4 KB are refused here (TooBig) rather than sent to get the
 // connection closed; a server message that is not the protocol's is logged and ignored.
 // A dropped connection fails the replies in flight as Unreachable and keeps the room's name
-// and last move number, so Rejoin after a new Connect resumes where the drop cut in.
+// and the last move and turn numbers heard, so Rejoin after a new Connect resumes where the
+// drop cut in.
 //
 // Several server nodes: a join answered with a redirect (the room lives on another node)
 // is followed here: the client connects to that node with the same appId, version and token
@@ -108,6 +109,7 @@ private:
     std::string roomUrl_;       // the node of lastRoomName_
     bool hopping_ = false;      // the socket closes for a redirect, not a lost connection
     std::int64_t lastSeq_ = 0;
+    int lastTurn_ = 0;  // the last turn heard beginning in lastRoomName_, for the rejoin
 };
 
 // The protocol's room object, parsed; throws nlohmann::json::exception when it is not one.

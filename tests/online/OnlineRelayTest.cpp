@@ -140,6 +140,7 @@ TEST_F(OnlineRelayTest, AShotRecordScoresOnlyFromTheOpponentInTheTurnItWasSentIn
         int currentTurn, moveTurn, actor;
         bool scores;
         const char* bottle;  // a standing one each time, so only the turn or the sender can drop it
+        int roomAhead = 0;   // turns the room is past the one this device heard begin
     };
     // This device is the master client, so even turns are the opponent's: every case is in the
     // opponent's turn.
@@ -149,6 +150,8 @@ TEST_F(OnlineRelayTest, AShotRecordScoresOnlyFromTheOpponentInTheTurnItWasSentIn
         {"a shot of a turn not yet begun", 6, 8, 2, false, "Bottle_03"},
         {"this device's own shot coming back", 8, 8, 1, false, "Bottle_04"},
         {"the opponent's shot of a later turn", 10, 10, 2, true, "Bottle_05"},
+        // Back from a drop: the moves missed are played out before the turn begun since.
+        {"the opponent's shot heard after a rejoin, the room a turn on", 12, 12, 2, true, "Bottle_06", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +159,7 @@ TEST_F(OnlineRelayTest, AShotRecordScoresOnlyFromTheOpponentInTheTurnItWasSentIn
         ASSERT_TRUE(gc);
         service.turn_ = c.currentTurn;
         service.listener.onTurnBegins(c.currentTurn, 20);
+        service.turn_ = c.currentTurn + c.roomAhead;
         Frames(1);
         std::vector<int> scored;
         auto token = gc->onGetScore.Subscribe([&](int score) { scored.push_back(score); });

@@ -216,10 +216,18 @@ TEST_F(RealtimeClientTest, ABadTokenIsRefusedWithAClearStatus) {
     EXPECT_EQ(heard.disconnects, 1);
 }
 
-TEST_F(RealtimeClientTest, ADroppedConnectionRejoinsAndReceivesTheMissedMove) {
+TEST_F(RealtimeClientTest, ADroppedConnectionRejoinsAndReceivesTheMissedMoveThenTheTurnBegunMeanwhile) {
     Heard heardA, heardB;
     auto a = MakeClient(heardA);
     auto b = MakeClient(heardB);
+    // How many moves b had heard as each turn began: the order the game plays them out in.
+    std::vector<std::size_t> movesAtTurn;
+    RealtimeListener listenerB = heardB.Listener();
+    listenerB.onTurnBegins = [&, heardTurn = listenerB.onTurnBegins](int turn, int duration) {
+        heardTurn(turn, duration);
+        movesAtTurn.push_back(heardB.moves.size());
+    };
+    b->SetListener(listenerB);
     ASSERT_TRUE(ConnectAs(*a, Token("acc-a")).first.ok());
     ASSERT_TRUE(ConnectAs(*b, Token("acc-b")).first.ok());
     ASSERT_TRUE(Join([&](auto reply) { a->CreateRoom({}, reply); }).ok());
@@ -229,6 +237,8 @@ TEST_F(RealtimeClientTest, ADroppedConnectionRejoinsAndReceivesTheMissedMove) {
 
     ASSERT_TRUE(Await([&](auto done) { a->SendMove(0, "READY", false, done); }).ok());
     ASSERT_TRUE(TickUntil([&] { return heardB.moves.size() == 1; }));
+    ASSERT_TRUE(Await([&](auto done) { a->BeginTurn(done); }).ok());
+    ASSERT_TRUE(TickUntil([&] { return heardB.turns.size() == 1; }));
 
     // A call in flight when the connection goes fails rather than hanging.
     std::optional<RealtimeStatus> inFlight;
@@ -241,7 +251,8 @@ TEST_F(RealtimeClientTest, ADroppedConnectionRejoinsAndReceivesTheMissedMove) {
     ASSERT_TRUE(TickUntil([&] { return heardA.left.size() == 1; }));
     EXPECT_EQ(heardA.left[0], std::make_pair(bActor, true));
 
-    ASSERT_TRUE(Await([&](auto done) { a->SendMove(0, "missed", true, done); }).ok());
+    ASSERT_TRUE(Await([&](auto done) { a->SendMove(1, "missed", true, done); }).ok());
+    ASSERT_TRUE(Await([&](auto done) { a->BeginTurn(done); }).ok());  // turn 2 begins while b is away
 
     const auto [status, result] = ConnectAs(*b, Token("acc-b"));
     ASSERT_TRUE(status.ok());
@@ -250,11 +261,26 @@ TEST_F(RealtimeClientTest, ADroppedConnectionRejoinsAndReceivesTheMissedMove) {
     ASSERT_TRUE(Join([&](auto reply) { b->Rejoin(back, reply); }).ok());
     EXPECT_EQ(b->localActor(), bActor);
     ASSERT_TRUE(TickUntil([&] { return heardB.moves.size() == 2; }));
-    EXPECT_EQ(heardB.moves[1], std::make_tuple(0, a->localActor(), std::string("missed"), true));
+    EXPECT_EQ(heardB.moves[1], std::make_tuple(1, a->localActor(), std::string("missed"), true));
+    ASSERT_TRUE(TickUntil([&] { return heardB.turns.size() == 2; }));
+    EXPECT_EQ(heardB.turns[1].first, 2);
+    EXPECT_EQ(b->turn(), 2);
+    EXPECT_EQ(movesAtTurn, (std::vector<std::size_t>{1, 2})) << "turn 2 begins after the move of turn 1";
     ASSERT_TRUE(TickUntil([&] { return heardA.returned.size() == 1; }));
     EXPECT_EQ(heardA.returned[0], bActor);
     Frames(10);
     EXPECT_EQ(heardB.moves.size(), 2u) << "the move heard before the drop is not replayed";
+
+    // Dropped again within turn 2, which it heard begin: it hears the move, not the turn again.
+    b->Disconnect();
+    ASSERT_TRUE(TickUntil([&] { return heardA.left.size() == 2; }));
+    ASSERT_TRUE(Await([&](auto done) { a->SendMove(2, "later", false, done); }).ok());
+    ASSERT_TRUE(ConnectAs(*b, Token("acc-b")).first.ok());
+    ASSERT_TRUE(Join([&](auto reply) { b->Rejoin(back, reply); }).ok());
+    ASSERT_TRUE(TickUntil([&] { return heardB.moves.size() == 3; }));
+    EXPECT_EQ(std::get<2>(heardB.moves[2]), "later");
+    Frames(10);
+    EXPECT_EQ(heardB.turns.size(), 2u) << "turn 2 was heard beginning before this drop";
 }
 
 TEST_F(RealtimeClientTest, TheTurnTimeEndsAndAServerThatGoesIsHeard) {

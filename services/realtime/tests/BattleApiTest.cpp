@@ -2,6 +2,10 @@
 // battle cut short and the rejoin within the grace period.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "RealtimeTestSupport.h"
 
 namespace vantor::realtime::testing {
@@ -16,11 +20,15 @@ protected:
     TestServer server;
     std::unique_ptr<WsClient> a, b;
     int turn = 0;
+    int turnSeconds = 20;
 
     void SetUp() override {
         a = Connect("ACC_A");
         b = Connect("ACC_B");
-        Json created = a->Call({{"op", "createRoom"}, {"name", "battle"}, {"props", {{"gamelvl", 0}, {"pc", 500}}}});
+        Json created = a->Call({{"op", "createRoom"},
+                                {"name", "battle"},
+                                {"turnDuration", turnSeconds},
+                                {"props", {{"gamelvl", 0}, {"pc", 500}}}});
         ASSERT_TRUE(created["ok"]) << created.dump();
         ASSERT_TRUE(b->Call({{"op", "joinRoom"}, {"name", "battle"}})["ok"]);
         ASSERT_TRUE(a->Call({{"op", "move"}, {"turn", 0}, {"content", "READY"}})["ok"]);
@@ -198,6 +206,67 @@ TEST_F(BattleApi, ALostPlayerRejoinsWithinTheGraceAndReceivesTheMovesItMissed) {
     EXPECT_TRUE(Move(*b, "+Move Bottle_04")["ok"]);
     EXPECT_EQ(Move(*b, "+Move Bottle_01")["error"], "badShot");
 }
+
+// b drops while a shoots turn 1 and comes back after a has finished it and begun turn 2 (b's):
+// its device must hear the rest of turn 1, then turn 2 begin, or it is still in turn 1.
+struct RejoinCase {
+    const char* name;
+    std::optional<int> lastTurn;  // what the rejoin says b heard begin; none from an old client
+    int turnSeconds;              // 1: turn 2's time is over before b is back
+    std::vector<std::string> heard;
+};
+
+class BattleRejoin : public BattleApi, public ::testing::WithParamInterface<RejoinCase> {
+protected:
+    BattleRejoin() { turnSeconds = GetParam().turnSeconds; }
+};
+
+TEST_P(BattleRejoin, TheTurnBegunWhileAwayFollowsTheMovesMissed) {
+    const RejoinCase& c = GetParam();
+    ASSERT_TRUE(Move(*a, "FIRE")["ok"]);
+    auto lastSeen = b->Await("move");
+    while (lastSeen && (*lastSeen)["content"] != "FIRE") lastSeen = b->Await("move");
+    ASSERT_TRUE(lastSeen);
+    b->Drop();
+    ASSERT_TRUE(a->Await("playerLeft"));
+    ASSERT_TRUE(Move(*a, "+Move Bottle_01")["ok"]);
+    ASSERT_TRUE(Move(*a, "FINISH", true)["ok"]);
+    BeginNext();
+    if (c.turnSeconds == 1) ASSERT_TRUE(a->Await("turnTimeEnds", 3000ms));
+
+    auto back = std::make_unique<WsClient>(server.port);
+    ASSERT_EQ(back->Connect("ACC_B")["rejoin"]["room"], "battle");
+    Json rejoin{{"op", "rejoin"}, {"room", "battle"}, {"lastSeq", (*lastSeen)["seq"]}};
+    if (c.lastTurn) rejoin["lastTurn"] = *c.lastTurn;
+    ASSERT_TRUE(back->Call(rejoin)["ok"]);
+    // b plays turn 2, its own; what it hears before the reply is what the rejoin sent.
+    back->SendJson({{"op", "move"}, {"id", 900}, {"turn", 2}, {"content", "+Move Bottle_02"}, {"finished", false}});
+    std::vector<std::string> heard;
+    std::optional<Json> shot;
+    while (auto message = back->Next()) {
+        if (message->value("reply", "") == "move" && (*message)["id"] == 900) {
+            shot = message;
+            break;
+        }
+        const std::string ev = message->value("ev", "");
+        if (ev == "move") heard.push_back((*message)["content"]);
+        if (ev == "turnBegins") heard.push_back("turnBegins " + (*message)["turn"].dump());
+        if (ev == "turnTimeEnds") heard.push_back("turnTimeEnds " + (*message)["turn"].dump());
+    }
+    EXPECT_EQ(heard, c.heard);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->value("ok", false), true) << shot->dump();
+}
+
+const RejoinCase kRejoinCases[] = {
+    {"HeardTurnOneBegin", 1, 20, {"+Move Bottle_01", "FINISH", "turnBegins 2"}},
+    {"HeardTurnTwoBeginAlready", 2, 20, {"+Move Bottle_01", "FINISH"}},
+    {"SaysNothingOfTurns", std::nullopt, 20, {"+Move Bottle_01", "FINISH"}},
+    {"TurnTwoTimedOutMeanwhile", 1, 1, {"+Move Bottle_01", "FINISH", "turnBegins 2", "turnTimeEnds 2"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rejoins, BattleRejoin, ::testing::ValuesIn(kRejoinCases),
+                         [](const ::testing::TestParamInfo<RejoinCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleApi, ASocketThatStopsAnsweringPingsLeavesTheRoom) {
     // b neither reads nor answers pings; the test server's idle timeout is 1 s.

@@ -247,6 +247,10 @@ struct Room {
                 {"lobbyProps", lobbyProps}, {"props", Props()}, {"turnDuration", turnDuration},
                 {"master", master}, {"players", list}};
     }
+    Json TurnBegunEvent() const {
+        return {{"ev", "turnBegins"}, {"turn", turn}, {"duration", turnDuration},
+                {"props", {{"Turn", turn}, {"TStart", turnStartMs}}}};
+    }
     void ToActive(const Json& message, int except = 0) const { ToActive(message.dump(), except); }
     void ToActive(const std::string& text, int except = 0) const {
         for (const auto& [actor, p] : players)
@@ -780,6 +784,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     bool Rejoin(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
         if (!m.contains("room") || !m["room"].is_string()) return false;
         if (m.contains("lastSeq") && !m["lastSeq"].is_number_unsigned()) return false;
+        if (m.contains("lastTurn") && !m["lastTurn"].is_number_unsigned()) return false;
         std::uint64_t lastSeq = m.value("lastSeq", std::uint64_t{0});
         std::lock_guard dir(mutex);
         if (RoomOf(client)) return Send(client, Fail("rejoin", id, "inRoom")), true;
@@ -807,6 +812,14 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         Send(client, reply);
         for (const Room::KeptMove& move : room->moves)
             if (move.seq > lastSeq) client->Send(move.text);
+        // A turn begun while the player was away comes after the moves of the turns before it,
+        // as it did for the others; without it the player's device would still be in its
+        // last turn. So does the end of its time.
+        if (m.contains("lastTurn") && room->turn >= 1) {
+            if (static_cast<std::uint64_t>(room->turn) > m["lastTurn"].get<std::uint64_t>())
+                client->Send(room->TurnBegunEvent().dump());
+            if (room->timeEnded) client->Send(Json{{"ev", "turnTimeEnds"}, {"turn", room->turn}}.dump());
+        }
         return true;
     }
 
@@ -905,8 +918,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         reply["turn"] = turn;
         reply["duration"] = room.turnDuration;
         Send(client, reply);
-        room.ToActive({{"ev", "turnBegins"}, {"turn", turn}, {"duration", room.turnDuration},
-                       {"props", {{"Turn", turn}, {"TStart", room.turnStartMs}}}});
+        room.ToActive(room.TurnBegunEvent());
         room.turnTimer.expires_after(std::chrono::seconds(room.turnDuration));
         std::weak_ptr<Room> weak = in.room;
         room.turnTimer.async_wait([weak, turn](const boost::system::error_code& ec) {
