@@ -209,10 +209,13 @@ TEST_P(OnlineBattleThroughBothServers, BothSeatsEndAgreedAndPaid) {
 // A battle's moves are the two READYs, then FIRE, the shot record and FINISH for each turn;
 // the proxied game joins second, so it shoots the even turns. Nine moves cut it during the
 // other's third shot, twelve during its own second shot (its record and FINISH cannot go out).
+// The other's shot ends and the next turn (the proxied game's own) begins about four seconds
+// after its FIRE: back four seconds later may come before or after it, six always after.
 const CutCase kCutCases[] = {
     {"PlayedOut", 0, 0, false},
     {"CutAndStraightBack", 9, 0, true},
     {"CutAndBackFourSecondsLater", 9, 4, true},
+    {"CutAndBackAfterItsOwnTurnBegan", 9, 6, true},
     {"CutDuringItsOwnShotAndBackFourSecondsLater", 12, 4, true},
     {"CutForLongerThanTheGrace", 20, 15, false},
 };
