@@ -786,6 +786,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (m.contains("lastSeq") && !m["lastSeq"].is_number_unsigned()) return false;
         if (m.contains("lastTurn") && !m["lastTurn"].is_number_unsigned()) return false;
         std::uint64_t lastSeq = m.value("lastSeq", std::uint64_t{0});
+        std::optional<std::uint64_t> lastTurn;
+        if (m.contains("lastTurn")) lastTurn = m["lastTurn"].get<std::uint64_t>();
         std::lock_guard dir(mutex);
         if (RoomOf(client)) return Send(client, Fail("rejoin", id, "inRoom")), true;
         auto p = pending.find(client->account);
@@ -815,8 +817,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         // A turn begun while the player was away comes after the moves of the turns before it,
         // as it did for the others; without it the player's device would still be in its
         // last turn. So does the end of its time.
-        if (m.contains("lastTurn") && room->turn >= 1) {
-            if (static_cast<std::uint64_t>(room->turn) > m["lastTurn"].get<std::uint64_t>())
+        if (lastTurn && room->turn >= 1) {
+            if (static_cast<std::uint64_t>(room->turn) > *lastTurn)
                 client->Send(room->TurnBegunEvent().dump());
             if (room->timeEnded) client->Send(Json{{"ev", "turnTimeEnds"}, {"turn", room->turn}}.dump());
         }
