@@ -154,13 +154,18 @@ Routine OnlineManager::WhenInLobby(int search, std::function<void(RealtimeApi&)>
 
 Routine OnlineManager::TryToJoinRandomRoom(nlohmann::json expected, int search) {
     spdlog::info("TryToJoinRandomRoom");
+    // The room server makes the room itself when none fits, in the same step: two devices
+    // searching at the same moment would otherwise both hear "no room", each make one and
+    // wait alone for the bot. A refusal still takes the way of a failed random join.
     return WhenInLobby(search, [this, expected = std::move(expected)](RealtimeApi& api) {
-        api.JoinRandomRoom(expected, ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const RealtimeRoom& room) {
-            if (status.ok())
+        api.JoinRandomOrCreateRoom(
+            expected, GetRoomOptions(),
+            ForThisSearch([](OnlineManager& live, const RealtimeStatus& status, const RealtimeRoom& room) {
+                if (!status.ok()) return live.OnJoinRandomFailed();
+                // Alone in it: the server made it for this search.
+                if (room.players.size() == 1) return live.OnCreatedRoom(room);
                 live.OnJoinedRoom(room);
-            else
-                live.OnJoinRandomFailed();
-        }));
+            }));
     });
 }
 

@@ -112,6 +112,10 @@ public:
     virtual void JoinLobby(Reply<std::vector<RealtimeLobbyRoom>> reply) = 0;
     virtual void CreateRoom(const RoomOptions& options, Reply<RealtimeRoom> reply) = 0;
     virtual void JoinRandomRoom(const nlohmann::json& expectedProps, Reply<RealtimeRoom> reply) = 0;
+    // As JoinRandomRoom, but when no room fits the server makes one with these options in the
+    // same step (the caller is then alone in it): two searches at the same moment meet.
+    virtual void JoinRandomOrCreateRoom(const nlohmann::json& expectedProps, const RoomOptions& options,
+                                        Reply<RealtimeRoom> reply) = 0;
     virtual void JoinRoom(const std::string& name, Reply<RealtimeRoom> reply) = 0;
     // Back into the room a lost connection left, the moves missed since lastSequence() following.
     virtual void Rejoin(const std::string& room, Reply<RealtimeRoom> reply) = 0;

@@ -416,16 +416,34 @@ void RealtimeClient::JoinLobby(Reply<std::vector<RealtimeLobbyRoom>> reply) {
     });
 }
 
-void RealtimeClient::CreateRoom(const RoomOptions& options, Reply<RealtimeRoom> reply) {
-    Json message{{"op", "createRoom"},         {"maxPlayers", options.maxPlayers}, {"open", options.open},
-                 {"visible", options.visible}, {"lobbyProps", options.lobbyProps}, {"props", options.props},
-                 {"turnDuration", options.turnDurationSeconds}};
+namespace {
+
+Json OptionsMessage(const RoomOptions& options) {
+    Json message{{"maxPlayers", options.maxPlayers}, {"open", options.open},
+                 {"visible", options.visible},       {"lobbyProps", options.lobbyProps},
+                 {"props", options.props},           {"turnDuration", options.turnDurationSeconds}};
     if (options.name) message["name"] = *options.name;
+    return message;
+}
+
+}  // namespace
+
+void RealtimeClient::CreateRoom(const RoomOptions& options, Reply<RealtimeRoom> reply) {
+    Json message = OptionsMessage(options);
+    message["op"] = "createRoom";
     JoinCall(std::move(message), std::move(reply));
 }
 
 void RealtimeClient::JoinRandomRoom(const Json& expectedProps, Reply<RealtimeRoom> reply) {
     JoinCall({{"op", "joinRandom"}, {"expected", expectedProps.is_object() ? expectedProps : Json::object()}},
+             std::move(reply));
+}
+
+void RealtimeClient::JoinRandomOrCreateRoom(const Json& expectedProps, const RoomOptions& options,
+                                            Reply<RealtimeRoom> reply) {
+    JoinCall({{"op", "joinRandom"},
+              {"expected", expectedProps.is_object() ? expectedProps : Json::object()},
+              {"create", OptionsMessage(options)}},
              std::move(reply));
 }
 

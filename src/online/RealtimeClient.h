@@ -49,6 +49,8 @@ public:
     void JoinLobby(Reply<std::vector<RealtimeLobbyRoom>> reply) override;
     void CreateRoom(const RoomOptions& options, Reply<RealtimeRoom> reply) override;
     void JoinRandomRoom(const nlohmann::json& expectedProps, Reply<RealtimeRoom> reply) override;
+    void JoinRandomOrCreateRoom(const nlohmann::json& expectedProps, const RoomOptions& options,
+                                Reply<RealtimeRoom> reply) override;
     void JoinRoom(const std::string& name, Reply<RealtimeRoom> reply) override;
     void Rejoin(const std::string& room, Reply<RealtimeRoom> reply) override;
     void SetRoomProperties(const nlohmann::json& props, std::optional<bool> open, std::optional<bool> visible,

@@ -60,6 +60,9 @@ public:
         room_ = room;
         reply({}, room);
     }
+    void JoinRandomOrCreateRoom(const json& expected, const RoomOptions&, Reply<RealtimeRoom> reply) override {
+        JoinRandomRoom(expected, std::move(reply));
+    }
     void JoinRoom(const std::string&, Reply<RealtimeRoom> reply) override { reply({RealtimeError::Refused, "", ""}, {}); }
     void Rejoin(const std::string&, Reply<RealtimeRoom> reply) override {
         if (!keptRoom) return reply({RealtimeError::Refused, "", ""}, {});

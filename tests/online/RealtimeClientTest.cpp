@@ -189,6 +189,27 @@ TEST_F(RealtimeClientTest, TwoClientsMeetExchangeAnEventPlayATurnAndOneLeaves) {
     EXPECT_EQ(Await([&](auto done) { b->RaiseEvent(1, 0, true, done); }).code, "notInRoom");
 }
 
+TEST_F(RealtimeClientTest, TwoSearchesSentTogetherThatMayCreateEndInOneRoomWithTheOptionsGiven) {
+    Heard heardA, heardB;
+    auto a = MakeClient(heardA);
+    auto b = MakeClient(heardB);
+    ASSERT_TRUE(ConnectAs(*a, Token("acc-a")).first.ok());
+    ASSERT_TRUE(ConnectAs(*b, Token("acc-b")).first.ok());
+    RoomOptions options;
+    options.lobbyProps = {"pc"};
+    options.props = {{"pc", 500}, {"scene", "Online1"}};
+    options.turnDurationSeconds = 15;
+    std::optional<RealtimeStatus> joinedA, joinedB;
+    a->JoinRandomOrCreateRoom({{"pc", 500}}, options, [&](const RealtimeStatus& s, const RealtimeRoom&) { joinedA = s; });
+    b->JoinRandomOrCreateRoom({{"pc", 500}}, options, [&](const RealtimeStatus& s, const RealtimeRoom&) { joinedB = s; });
+    ASSERT_TRUE(TickUntil([&] { return joinedA && joinedB; }));
+    ASSERT_TRUE(joinedA->ok() && joinedB->ok()) << joinedA->message << " " << joinedB->message;
+    EXPECT_EQ(a->room()->name, b->room()->name);
+    EXPECT_EQ(a->room()->props.value("scene", ""), "Online1");
+    EXPECT_EQ(a->turnDurationSeconds(), 15);
+    EXPECT_NE(a->isMasterClient(), b->isMasterClient()) << "the one that made the room is its master";
+}
+
 TEST_F(RealtimeClientTest, ABadTokenIsRefusedWithAClearStatus) {
     const struct {
         const char* what;

@@ -93,6 +93,56 @@ TEST_F(RoomsApi, AnInvisibleRoomIsJoinedByNameOnly) {
     EXPECT_TRUE(b->Call({{"op", "joinRoom"}, {"name", "hidden01"}})["ok"]);
 }
 
+// Two players searching at the same moment: with "create" each search either joins a room or
+// makes one in the same step, so they meet. Without it both could hear noMatch and each make
+// a room of its own.
+TEST_F(RoomsApi, SearchesThatMayCreateMeetEvenWhenTheyArriveTogether) {
+    const Json search{{"op", "joinRandom"},
+                      {"expected", {{"pc", 500}}},
+                      {"create", {{"props", {{"pc", 500}, {"gamelvl", 0}}}, {"lobbyProps", {"pc"}}}}};
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto a = Connected("A" + std::to_string(round));
+        auto b = Connected("B" + std::to_string(round));
+        Json first = search, second = search;
+        first["id"] = 1;
+        second["id"] = 1;
+        a->SendJson(first);
+        b->SendJson(second);
+        auto ra = a->Await("joinRandom"), rb = b->Await("joinRandom");
+        ASSERT_TRUE(ra && rb);
+        ASSERT_EQ(ra->value("ok", false), true) << ra->dump();
+        ASSERT_EQ(rb->value("ok", false), true) << rb->dump();
+        EXPECT_EQ((*ra)["room"]["name"], (*rb)["room"]["name"]);
+        EXPECT_NE(ra->value("created", false), rb->value("created", false)) << "one made the room, the other joined it";
+        EXPECT_EQ((*ra)["room"]["props"]["gamelvl"], 0);
+        EXPECT_TRUE(a->Call({{"op", "leave"}})["ok"]);
+        EXPECT_TRUE(b->Call({{"op", "leave"}})["ok"]);
+    }
+
+    struct Case {
+        const char* what;
+        Json create;
+        const char* error;  // nullptr: the connection is closed
+    };
+    const std::vector<Case> cases = {
+        {"a named room is not a random one", {{"name", "mine"}}, "badRequest"},
+        {"an unknown level", {{"props", {{"gamelvl", 99}}}}, "badRequest"},
+        {"not an object", "room", nullptr},
+        {"a mistyped option", {{"maxPlayers", "two"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto client = Connected("C");
+        Json reply = client->Call({{"op", "joinRandom"}, {"create", c.create}});
+        if (c.error) {
+            EXPECT_EQ(reply.value("error", ""), c.error) << reply.dump();
+        } else {
+            EXPECT_TRUE(client->ClosedWithin()) << reply.dump();
+        }
+    }
+}
+
 TEST_F(RoomsApi, NamedRoomsPropertiesEventsLeaveAndMaster) {
     auto a = Connected("ACC_A");
     auto b = Connected("ACC_B");

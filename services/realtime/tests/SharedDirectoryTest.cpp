@@ -112,6 +112,21 @@ TEST_F(SharedDirectory, JoinRandomOnAnotherNodeIsSentToTheRoomAndPlaysThere) {
     EXPECT_EQ(late.Call({{"op", "joinRandom"}, {"expected", {{"pc", 500}}}})["error"], "noMatch");
 }
 
+TEST_F(SharedDirectory, ASearchThatMayCreateMakesItsRoomWhereNoNodeHasOneAndIsSentToOneThatDoes) {
+    const Json search{{"op", "joinRandom"}, {"expected", {{"pc", 500}}}, {"create", {{"props", {{"pc", 500}}}}}};
+    WsClient first(node1_->port);
+    ASSERT_EQ(first.Connect("first")["ok"], true);
+    Json made = first.Call(search);
+    ASSERT_EQ(made["ok"], true) << made.dump();
+    EXPECT_EQ(made["created"], true);
+
+    WsClient second(node2_->port);
+    ASSERT_EQ(second.Connect("second")["ok"], true);
+    Json sent = second.Call(search);
+    ASSERT_EQ(sent["error"], "redirect") << sent.dump();
+    EXPECT_EQ(sent["room"], made["room"]["name"]);
+}
+
 TEST_F(SharedDirectory, NamesAreUniqueAcrossNodesAndJoinableFromAnyNode) {
     auto host = Creator(*node2_, "host", {{"name", "private-42"}});
 

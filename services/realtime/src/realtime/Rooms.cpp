@@ -455,7 +455,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
 
     // Directory locked. Joins `client` to `room` (room locked by the caller).
     void Enter(Room& room, const std::shared_ptr<Room>& shared, const std::shared_ptr<Client>& client, const std::string& op,
-               const Json& id) {
+               const Json& id, bool created = false) {
         int actor = room.nextActor++;
         Player& player = room.players[actor];
         player.actor = actor;
@@ -469,6 +469,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         Json reply = Ok(op, id);
         reply["room"] = room.Describe();
         reply["actor"] = actor;
+        if (created) reply["created"] = true;
         Send(client, reply);
     }
 
@@ -563,80 +564,109 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         Send(client, Ok("leave", id));
     }
 
-    // `claimed`: the name is this node's in the shared directory (or Redis is not there).
-    bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool claimed = false) {
-        std::string name = m.value("name", std::string());
-        if (m.contains("name") && !m["name"].is_string()) return false;
-        for (const char* key : {"open", "visible"})
-            if (m.contains(key) && !m[key].is_boolean()) return false;
-        for (const char* key : {"maxPlayers", "turnDuration"})
-            if (m.contains(key) && !m[key].is_number_integer()) return false;
-        if ((m.contains("props") && !m["props"].is_object()) || (m.contains("lobbyProps") && !m["lobbyProps"].is_array()))
-            return false;
-        int maxPlayers = m.value("maxPlayers", 2);
-        int duration = m.value("turnDuration", kDefaultTurnSeconds);
-        Json props = m.value("props", Json::object());
+    // A room's options as createRoom (or joinRandom's "create") gives them.
+    struct RoomSpec {
+        std::string name;
+        int maxPlayers = 2;
+        int duration = kDefaultTurnSeconds;
+        bool open = true, visible = true;
+        Json props = Json::object();
         std::vector<std::string> lobbyProps;
-        for (const Json& key : m.value("lobbyProps", Json::array())) {
-            if (!key.is_string()) return false;
-            lobbyProps.push_back(key);
-        }
-        bool valid = maxPlayers >= 1 && maxPlayers <= 2 && duration >= 1 && duration <= 600 &&
-                     props.size() <= kMaxCustomProps && lobbyProps.size() <= kMaxCustomProps &&
-                     (name.empty() || ValidName(name));
         const common::OnlineLevel* level = nullptr;
-        for (const auto& [key, value] : props.items()) {
+    };
+    enum class SpecRead { Ok, Malformed, Invalid };  // Malformed closes the connection; Invalid is badRequest
+    SpecRead ReadSpec(const Json& m, RoomSpec& spec) const {
+        if (m.contains("name") && !m["name"].is_string()) return SpecRead::Malformed;
+        for (const char* key : {"open", "visible"})
+            if (m.contains(key) && !m[key].is_boolean()) return SpecRead::Malformed;
+        for (const char* key : {"maxPlayers", "turnDuration"})
+            if (m.contains(key) && !m[key].is_number_integer()) return SpecRead::Malformed;
+        if ((m.contains("props") && !m["props"].is_object()) || (m.contains("lobbyProps") && !m["lobbyProps"].is_array()))
+            return SpecRead::Malformed;
+        spec.name = m.value("name", std::string());
+        spec.maxPlayers = m.value("maxPlayers", 2);
+        spec.duration = m.value("turnDuration", kDefaultTurnSeconds);
+        spec.open = m.value("open", true);
+        spec.visible = m.value("visible", true);
+        spec.props = m.value("props", Json::object());
+        for (const Json& key : m.value("lobbyProps", Json::array())) {
+            if (!key.is_string()) return SpecRead::Malformed;
+            spec.lobbyProps.push_back(key);
+        }
+        bool valid = spec.maxPlayers >= 1 && spec.maxPlayers <= 2 && spec.duration >= 1 && spec.duration <= 600 &&
+                     spec.props.size() <= kMaxCustomProps && spec.lobbyProps.size() <= kMaxCustomProps &&
+                     (spec.name.empty() || ValidName(spec.name));
+        for (const auto& [key, value] : spec.props.items()) {
             if (key.empty() || key.size() > kMaxPropKeyBytes || !ValidPropValue(value) || key == "Turn" || key == "TStart")
                 valid = false;
         }
-        if (props.contains("gamelvl")) {
-            level = props["gamelvl"].is_number_integer() ? levels.Find(props["gamelvl"].get<long long>()) : nullptr;
-            if (!level) valid = false;
+        if (spec.props.contains("gamelvl")) {
+            spec.level = spec.props["gamelvl"].is_number_integer() ? levels.Find(spec.props["gamelvl"].get<long long>()) : nullptr;
+            if (!spec.level) valid = false;
         }
-        if (!valid) return Send(client, Fail("createRoom", id, "badRequest")), true;
+        return valid ? SpecRead::Ok : SpecRead::Invalid;
+    }
+
+    // `claimed`: the name is this node's in the shared directory (or Redis is not there).
+    // `op`: the call answered, createRoom or a joinRandom that found no room.
+    bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool claimed = false,
+                    const std::string& op = "createRoom") {
+        RoomSpec spec;
+        switch (ReadSpec(m, spec)) {
+            case SpecRead::Malformed: return false;
+            case SpecRead::Invalid: return Send(client, Fail(op, id, "badRequest")), true;
+            case SpecRead::Ok: break;
+        }
 
         if (!claimed && SharedUp()) {
             // Names are unique across the nodes: the directory takes the name first.
             {
                 std::lock_guard dir(mutex);
-                if (RoomOf(client)) return Send(client, Fail("createRoom", id, "inRoom")), true;
+                if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
                 auto world = worlds.find(client->world);
-                if (!name.empty() && world != worlds.end() && world->second.count(name))
-                    return Send(client, Fail("createRoom", id, "exists")), true;
+                if (!spec.name.empty() && world != worlds.end() && world->second.count(spec.name))
+                    return Send(client, Fail(op, id, "exists")), true;
             }
-            if (name.empty()) {
+            if (spec.name.empty()) {
                 std::uint64_t bits = common::RandomU64();
-                name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
+                spec.name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
             }
             Json named = m;
-            named["name"] = name;
-            Json entry = Entry(shared->nodeUrl, name, 1, 1, maxPlayers, m.value("open", true), m.value("visible", true),
-                               props, lobbyProps);
+            named["name"] = spec.name;
+            Json entry = Entry(shared->nodeUrl, spec.name, 1, 1, spec.maxPlayers, spec.open, spec.visible, spec.props,
+                               spec.lobbyProps);
             std::weak_ptr<Impl> weak = shared_from_this();
-            shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(client->world, name), IndexKey(client->world),
-                                    SeatsPrefix(client->world) + name, entry.dump(), std::to_string(shared->ttl.count()),
+            shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(client->world, spec.name), IndexKey(client->world),
+                                    SeatsPrefix(client->world) + spec.name, entry.dump(), std::to_string(shared->ttl.count()),
                                     shared->nodeUrl, "create", std::to_string(NowMs()), ""},
-                                   [weak, client, named, id](const common::RespReply* reply) {
+                                   [weak, client, named, id, op](const common::RespReply* reply) {
                                        auto self = weak.lock();
                                        if (!self || !client->peer.lock()) return;
                                        // No answer: Redis is gone, and this node decides alone.
                                        if (reply && reply->type == ':' && reply->integer == 0)
-                                           return Send(client, Fail("createRoom", id, "exists"));
-                                       self->CreateRoom(client, named, id, true);
+                                           return Send(client, Fail(op, id, "exists"));
+                                       self->CreateRoom(client, named, id, true, op);
                                    });
             return true;
         }
 
         std::lock_guard dir(mutex);
-        if (RoomOf(client)) return Send(client, Fail("createRoom", id, "inRoom")), true;
+        if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
+        CreateHere(client, std::move(spec), id, op);
+        return true;
+    }
+
+    // Directory locked.
+    void CreateHere(const std::shared_ptr<Client>& client, RoomSpec spec, const Json& id, const std::string& op) {
         auto& rooms = worlds[client->world];
+        std::string name = std::move(spec.name);
         if (name.empty()) {
             do {
                 std::uint64_t bits = common::RandomU64();
                 name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
             } while (rooms.count(name));
         } else if (rooms.count(name)) {
-            return Send(client, Fail("createRoom", id, "exists")), true;
+            return Send(client, Fail(op, id, "exists"));
         }
         auto room = std::make_shared<Room>(ioc);
         std::lock_guard lock(room->mutex);
@@ -644,21 +674,20 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         room->name = name;
         room->order = nextOrder++;
         room->createdMs = NowMs();
-        room->maxPlayers = maxPlayers;
-        room->open = m.value("open", true);
-        room->visible = m.value("visible", true);
-        room->lobbyProps = std::move(lobbyProps);
-        room->props = std::move(props);
-        room->turnDuration = duration;
-        if (level) {
-            room->battle.level = level;
-            room->battle.broken.assign(level->bottles.size(), false);
+        room->maxPlayers = spec.maxPlayers;
+        room->open = spec.open;
+        room->visible = spec.visible;
+        room->lobbyProps = std::move(spec.lobbyProps);
+        room->props = std::move(spec.props);
+        room->turnDuration = spec.duration;
+        if (spec.level) {
+            room->battle.level = spec.level;
+            room->battle.broken.assign(spec.level->bottles.size(), false);
         }
         rooms[name] = room;
         stats.roomsCreated.fetch_add(1, std::memory_order_relaxed);
         spdlog::info("room created world=\"{}\" room={} account={}", client->world, name, client->account);
-        Enter(*room, room, client, "createRoom", id);
-        return true;
+        Enter(*room, room, client, op, id, /*created=*/true);
     }
 
     // Directory locked: the oldest open room of the client's world here with a free seat, an
@@ -685,6 +714,17 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         const std::string op = random ? "joinRandom" : "joinRoom";
         if (random && m.contains("expected") && !m["expected"].is_object()) return false;
         if (!random && (!m.contains("name") || !m["name"].is_string())) return false;
+        // joinRandom's "create": the room to make when none fits, in the same step, so two
+        // players searching at the same moment meet instead of each waiting in a room of its own.
+        Json create;
+        if (random && m.contains("create")) {
+            create = m["create"];
+            if (!create.is_object()) return false;
+            RoomSpec spec;
+            const SpecRead read = ReadSpec(create, spec);
+            if (read == SpecRead::Malformed) return false;
+            if (read == SpecRead::Invalid || !spec.name.empty()) return Send(client, Fail(op, id, "badRequest")), true;
+        }
         if (!SharedUp()) return JoinHere(client, m, id, random, op), true;
         // Several nodes: a seat here is taken through the directory too, so that a joiner
         // sent here from another node keeps the seat held for it.
@@ -701,26 +741,26 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             }
         }
         if (!candidate.empty()) {
-            ClaimHere(client, op, id, candidate, random, expected);
+            ClaimHere(client, op, id, candidate, random, expected, create);
         } else {
-            LookElsewhere(client, op, id, random, random ? expected : m["name"]);
+            LookElsewhere(client, op, id, random, random ? expected : m["name"], create);
         }
         return true;
     }
 
     void ClaimHere(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, const std::string& name,
-                   bool random, const Json& expected) {
+                   bool random, const Json& expected, const Json& create) {
         std::weak_ptr<Impl> weak = shared_from_this();
         std::string body = std::string(kHoldFunction) + kClaimBody;
         shared->redis->Command(
             {"EVAL", body, "2", RoomKey(client->world, name), SeatsPrefix(client->world) + name, client->account,
              std::to_string(shared->seatHold.count())},
-            [weak, client, op, id, name, random, expected](const common::RespReply* reply) {
+            [weak, client, op, id, name, random, expected, create](const common::RespReply* reply) {
                 auto self = weak.lock();
                 if (!self || !client->peer.lock()) return;
                 std::int64_t code = ScriptCode(reply);
                 // Full or closed once the seats held for joiners of other nodes count.
-                if ((code == 2 || code == 3) && random) return self->LookElsewhere(client, op, id, true, expected);
+                if ((code == 2 || code == 3) && random) return self->LookElsewhere(client, op, id, true, expected, create);
                 if (code == 3) return Send(client, Fail(op, id, "full"));
                 // Held (1), not in the directory yet (0) or no answer (-1): this node decides.
                 self->JoinHere(client, Json{{"name", name}}, id, false, op);
@@ -728,11 +768,12 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     }
 
     // Not here: the directory's rooms of other nodes. A fit is answered with a redirect, its
-    // seat held for the joiner.
+    // seat held for the joiner. A random join with `create` that finds none makes the room here;
+    // across nodes, two searches at the same moment may still each make one.
     void LookElsewhere(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, bool random,
-                       const Json& what) {
+                       const Json& what, const Json& create) {
         std::weak_ptr<Impl> weak = shared_from_this();
-        auto done = [weak, client, op, id, random](const common::RespReply* reply) {
+        auto done = [weak, client, op, id, random, create](const common::RespReply* reply) {
             auto self = weak.lock();
             if (!self || !client->peer.lock()) return;
             std::int64_t code = ScriptCode(reply);
@@ -740,6 +781,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             bool elsewhere = entry.is_object() && entry.contains("node") && entry["node"].is_string() &&
                              entry["node"] != self->shared->nodeUrl && entry.contains("name") && entry["name"].is_string();
             if (code == 1 && elsewhere) return self->Redirect(client, op, id, entry);
+            if (random && create.is_object()) return void(self->CreateRoom(client, create, id, false, op));
             if (random) return Send(client, Fail(op, id, "noMatch"));
             if (code == 2 && elsewhere) return Send(client, Fail(op, id, "closed"));
             if (code == 3 && elsewhere) return Send(client, Fail(op, id, "full"));
@@ -765,6 +807,11 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom"));
         if (random) {
             auto best = BestHere(client, m.value("expected", Json::object()));
+            if (!best && m.contains("create")) {
+                RoomSpec spec;
+                ReadSpec(m["create"], spec);  // checked by Join
+                return CreateHere(client, std::move(spec), id, op);
+            }
             if (!best) return Send(client, Fail(op, id, "noMatch"));
             std::lock_guard lock(best->mutex);
             return Enter(*best, best, client, op, id);
