@@ -564,6 +564,12 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         Send(client, Ok("leave", id));
     }
 
+    // Twelve hex digits.
+    static std::string RandomRoomName() {
+        std::uint64_t bits = common::RandomU64();
+        return common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
+    }
+
     // A room's options as createRoom (or joinRandom's "create") gives them.
     struct RoomSpec {
         std::string name;
@@ -627,10 +633,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
                 if (!spec.name.empty() && world != worlds.end() && world->second.count(spec.name))
                     return Send(client, Fail(op, id, "exists")), true;
             }
-            if (spec.name.empty()) {
-                std::uint64_t bits = common::RandomU64();
-                spec.name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
-            }
+            if (spec.name.empty()) spec.name = RandomRoomName();
             Json named = m;
             named["name"] = spec.name;
             Json entry = Entry(shared->nodeUrl, spec.name, 1, 1, spec.maxPlayers, spec.open, spec.visible, spec.props,
@@ -661,10 +664,8 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         auto& rooms = worlds[client->world];
         std::string name = std::move(spec.name);
         if (name.empty()) {
-            do {
-                std::uint64_t bits = common::RandomU64();
-                name = common::ToHex(reinterpret_cast<const std::uint8_t*>(&bits), 6);
-            } while (rooms.count(name));
+            do name = RandomRoomName();
+            while (rooms.count(name));
         } else if (rooms.count(name)) {
             return Send(client, Fail(op, id, "exists"));
         }
