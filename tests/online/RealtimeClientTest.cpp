@@ -85,6 +85,11 @@ struct RealtimeClientTest : OnlineFixture {
         EXPECT_TRUE(TickUntil([&] { return result.has_value(); }));
         return result.value_or(std::pair{RealtimeStatus{RealtimeError::Unreachable, "", "no reply"}, ConnectResult{}});
     }
+    // A client connected as the account, or null when it could not connect.
+    std::unique_ptr<RealtimeClient> Connected(Heard& heard, const std::string& account) {
+        auto client = MakeClient(heard);
+        return ConnectAs(*client, Token(account)).first.ok() ? std::move(client) : nullptr;
+    }
     template <class Call>
     RealtimeStatus Await(Call call) {
         std::optional<RealtimeStatus> status;
@@ -104,10 +109,9 @@ struct RealtimeClientTest : OnlineFixture {
 
 TEST_F(RealtimeClientTest, TwoClientsMeetExchangeAnEventPlayATurnAndOneLeaves) {
     Heard heardA, heardB;
-    auto a = MakeClient(heardA);
-    auto b = MakeClient(heardB);
-    ASSERT_TRUE(ConnectAs(*a, Token("acc-a")).first.ok());
-    ASSERT_TRUE(ConnectAs(*b, Token("acc-b")).first.ok());
+    auto a = Connected(heardA, "acc-a");
+    auto b = Connected(heardB, "acc-b");
+    ASSERT_TRUE(a && b);
 
     const json stake{{"pc", 500}};
     auto noMatch = Join([&](auto reply) { a->JoinRandomRoom(stake, reply); });
@@ -191,10 +195,9 @@ TEST_F(RealtimeClientTest, TwoClientsMeetExchangeAnEventPlayATurnAndOneLeaves) {
 
 TEST_F(RealtimeClientTest, TwoSearchesSentTogetherThatMayCreateEndInOneRoomWithTheOptionsGiven) {
     Heard heardA, heardB;
-    auto a = MakeClient(heardA);
-    auto b = MakeClient(heardB);
-    ASSERT_TRUE(ConnectAs(*a, Token("acc-a")).first.ok());
-    ASSERT_TRUE(ConnectAs(*b, Token("acc-b")).first.ok());
+    auto a = Connected(heardA, "acc-a");
+    auto b = Connected(heardB, "acc-b");
+    ASSERT_TRUE(a && b);
     RoomOptions options;
     options.lobbyProps = {"pc"};
     options.props = {{"pc", 500}, {"scene", "Online1"}};
