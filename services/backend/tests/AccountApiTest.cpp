@@ -109,13 +109,17 @@ TEST(AccountApi, ProtectedRoutesRefuseMissingMalformedAndForgedTickets) {
     }
 }
 
-TEST(AccountApi, TicketsExpire) {
-    // Expiry counts whole seconds, so a 1 s ticket made just before a second ends would
-    // already be gone at the first check; 2 s leaves that check a full second.
-    TestBackend backend([](BackendConfig& config) { config.sessionTtlSeconds = 2; });
+TEST(AccountApi, TicketsLastTheirWholeLifetimeAndThenExpire) {
+    // Made in the last tenth of a wall-clock second, a 1 s ticket must still pass just after
+    // that second ends: the server counts whole seconds and must not round the lifetime down.
+    TestBackend backend([](BackendConfig& config) { config.sessionTtlSeconds = 1; });
+    using namespace std::chrono;
+    auto second = floor<seconds>(system_clock::now());
+    while (system_clock::now() < second + milliseconds(900)) std::this_thread::sleep_for(milliseconds(5));
     Login login = backend.LoginAs("short-lived");
+    std::this_thread::sleep_until(second + milliseconds(1050));  // into the next second
     EXPECT_EQ(backend.Get("/v1/titledata", login.ticket).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    std::this_thread::sleep_for(milliseconds(2100));
     HttpResult expired = backend.Get("/v1/titledata", login.ticket);
     EXPECT_EQ(expired.status, 401);
     // Logging in again is the way back.

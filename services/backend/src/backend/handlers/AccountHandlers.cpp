@@ -41,7 +41,9 @@ void Login(Services& services, const HttpRequest& request, Reply reply) {
     }
 
     NewTicket ticket = MakeTicket();
-    std::int64_t expiresAt = services.nowSeconds() + services.config.sessionTtlSeconds;
+    // The clock counts whole seconds, so one more keeps a ticket made late in a second valid
+    // for its whole lifetime instead of losing up to a second of it.
+    std::int64_t expiresAt = services.nowSeconds() + services.config.sessionTtlSeconds + 1;
     services.storage.Login(id, mayCreate, ticket.hash, expiresAt,
                            [reply = std::move(reply), ticket = std::move(ticket.text), expiresAt](Result<LoginOutcome> result) {
                                if (!result) {
