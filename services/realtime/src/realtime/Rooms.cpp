@@ -571,7 +571,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     }
 
     // A room's options as createRoom (or joinRandom's "create") gives them.
-    struct RoomSpec {
+    struct RoomOptions {
         std::string name;
         int maxPlayers = 2;
         int duration = kDefaultTurnSeconds;
@@ -580,48 +580,49 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         std::vector<std::string> lobbyProps;
         const common::OnlineLevel* level = nullptr;
     };
-    enum class SpecRead { Ok, Malformed, Invalid };  // Malformed closes the connection; Invalid is badRequest
-    SpecRead ReadSpec(const Json& m, RoomSpec& spec) const {
-        if (m.contains("name") && !m["name"].is_string()) return SpecRead::Malformed;
+    enum class OptionsRead { Ok, Malformed, Invalid };  // Malformed closes the connection; Invalid is badRequest
+    OptionsRead ReadOptions(const Json& m, RoomOptions& options) const {
+        if (m.contains("name") && !m["name"].is_string()) return OptionsRead::Malformed;
         for (const char* key : {"open", "visible"})
-            if (m.contains(key) && !m[key].is_boolean()) return SpecRead::Malformed;
+            if (m.contains(key) && !m[key].is_boolean()) return OptionsRead::Malformed;
         for (const char* key : {"maxPlayers", "turnDuration"})
-            if (m.contains(key) && !m[key].is_number_integer()) return SpecRead::Malformed;
+            if (m.contains(key) && !m[key].is_number_integer()) return OptionsRead::Malformed;
         if ((m.contains("props") && !m["props"].is_object()) || (m.contains("lobbyProps") && !m["lobbyProps"].is_array()))
-            return SpecRead::Malformed;
-        spec.name = m.value("name", std::string());
-        spec.maxPlayers = m.value("maxPlayers", 2);
-        spec.duration = m.value("turnDuration", kDefaultTurnSeconds);
-        spec.open = m.value("open", true);
-        spec.visible = m.value("visible", true);
-        spec.props = m.value("props", Json::object());
+            return OptionsRead::Malformed;
+        options.name = m.value("name", std::string());
+        options.maxPlayers = m.value("maxPlayers", 2);
+        options.duration = m.value("turnDuration", kDefaultTurnSeconds);
+        options.open = m.value("open", true);
+        options.visible = m.value("visible", true);
+        options.props = m.value("props", Json::object());
         for (const Json& key : m.value("lobbyProps", Json::array())) {
-            if (!key.is_string()) return SpecRead::Malformed;
-            spec.lobbyProps.push_back(key);
+            if (!key.is_string()) return OptionsRead::Malformed;
+            options.lobbyProps.push_back(key);
         }
-        bool valid = spec.maxPlayers >= 1 && spec.maxPlayers <= 2 && spec.duration >= 1 && spec.duration <= 600 &&
-                     spec.props.size() <= kMaxCustomProps && spec.lobbyProps.size() <= kMaxCustomProps &&
-                     (spec.name.empty() || ValidName(spec.name));
-        for (const auto& [key, value] : spec.props.items()) {
+        bool valid = options.maxPlayers >= 1 && options.maxPlayers <= 2 && options.duration >= 1 &&
+                     options.duration <= 600 && options.props.size() <= kMaxCustomProps &&
+                     options.lobbyProps.size() <= kMaxCustomProps && (options.name.empty() || ValidName(options.name));
+        for (const auto& [key, value] : options.props.items()) {
             if (key.empty() || key.size() > kMaxPropKeyBytes || !ValidPropValue(value) || key == "Turn" || key == "TStart")
                 valid = false;
         }
-        if (spec.props.contains("gamelvl")) {
-            spec.level = spec.props["gamelvl"].is_number_integer() ? levels.Find(spec.props["gamelvl"].get<long long>()) : nullptr;
-            if (!spec.level) valid = false;
+        if (options.props.contains("gamelvl")) {
+            const Json& level = options.props["gamelvl"];
+            options.level = level.is_number_integer() ? levels.Find(level.get<long long>()) : nullptr;
+            if (!options.level) valid = false;
         }
-        return valid ? SpecRead::Ok : SpecRead::Invalid;
+        return valid ? OptionsRead::Ok : OptionsRead::Invalid;
     }
 
     // `claimed`: the name is this node's in the shared directory (or Redis is not there).
     // `op`: the call answered, createRoom or a joinRandom that found no room.
     bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool claimed = false,
                     const std::string& op = "createRoom") {
-        RoomSpec spec;
-        switch (ReadSpec(m, spec)) {
-            case SpecRead::Malformed: return false;
-            case SpecRead::Invalid: return Send(client, Fail(op, id, "badRequest")), true;
-            case SpecRead::Ok: break;
+        RoomOptions options;
+        switch (ReadOptions(m, options)) {
+            case OptionsRead::Malformed: return false;
+            case OptionsRead::Invalid: return Send(client, Fail(op, id, "badRequest")), true;
+            case OptionsRead::Ok: break;
         }
 
         if (!claimed && SharedUp()) {
@@ -630,18 +631,19 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
                 std::lock_guard dir(mutex);
                 if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
                 auto world = worlds.find(client->world);
-                if (!spec.name.empty() && world != worlds.end() && world->second.count(spec.name))
+                if (!options.name.empty() && world != worlds.end() && world->second.count(options.name))
                     return Send(client, Fail(op, id, "exists")), true;
             }
-            if (spec.name.empty()) spec.name = RandomRoomName();
+            if (options.name.empty()) options.name = RandomRoomName();
             Json named = m;
-            named["name"] = spec.name;
-            Json entry = Entry(shared->nodeUrl, spec.name, 1, 1, spec.maxPlayers, spec.open, spec.visible, spec.props,
-                               spec.lobbyProps);
+            named["name"] = options.name;
+            Json entry = Entry(shared->nodeUrl, options.name, 1, 1, options.maxPlayers, options.open, options.visible,
+                               options.props, options.lobbyProps);
             std::weak_ptr<Impl> weak = shared_from_this();
-            shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(client->world, spec.name), IndexKey(client->world),
-                                    SeatsPrefix(client->world) + spec.name, entry.dump(), std::to_string(shared->ttl.count()),
-                                    shared->nodeUrl, "create", std::to_string(NowMs()), ""},
+            shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(client->world, options.name),
+                                    IndexKey(client->world), SeatsPrefix(client->world) + options.name, entry.dump(),
+                                    std::to_string(shared->ttl.count()), shared->nodeUrl, "create",
+                                    std::to_string(NowMs()), ""},
                                    [weak, client, named, id, op](const common::RespReply* reply) {
                                        auto self = weak.lock();
                                        if (!self || !client->peer.lock()) return;
@@ -655,14 +657,14 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
 
         std::lock_guard dir(mutex);
         if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
-        CreateHere(client, std::move(spec), id, op);
+        CreateHere(client, std::move(options), id, op);
         return true;
     }
 
     // Directory locked.
-    void CreateHere(const std::shared_ptr<Client>& client, RoomSpec spec, const Json& id, const std::string& op) {
+    void CreateHere(const std::shared_ptr<Client>& client, RoomOptions options, const Json& id, const std::string& op) {
         auto& rooms = worlds[client->world];
-        std::string name = std::move(spec.name);
+        std::string name = std::move(options.name);
         if (name.empty()) {
             do name = RandomRoomName();
             while (rooms.count(name));
@@ -675,15 +677,15 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         room->name = name;
         room->order = nextOrder++;
         room->createdMs = NowMs();
-        room->maxPlayers = spec.maxPlayers;
-        room->open = spec.open;
-        room->visible = spec.visible;
-        room->lobbyProps = std::move(spec.lobbyProps);
-        room->props = std::move(spec.props);
-        room->turnDuration = spec.duration;
-        if (spec.level) {
-            room->battle.level = spec.level;
-            room->battle.broken.assign(spec.level->bottles.size(), false);
+        room->maxPlayers = options.maxPlayers;
+        room->open = options.open;
+        room->visible = options.visible;
+        room->lobbyProps = std::move(options.lobbyProps);
+        room->props = std::move(options.props);
+        room->turnDuration = options.duration;
+        if (options.level) {
+            room->battle.level = options.level;
+            room->battle.broken.assign(options.level->bottles.size(), false);
         }
         rooms[name] = room;
         stats.roomsCreated.fetch_add(1, std::memory_order_relaxed);
@@ -721,10 +723,11 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (random && m.contains("create")) {
             create = m["create"];
             if (!create.is_object()) return false;
-            RoomSpec spec;
-            const SpecRead read = ReadSpec(create, spec);
-            if (read == SpecRead::Malformed) return false;
-            if (read == SpecRead::Invalid || !spec.name.empty()) return Send(client, Fail(op, id, "badRequest")), true;
+            RoomOptions options;
+            const OptionsRead read = ReadOptions(create, options);
+            if (read == OptionsRead::Malformed) return false;
+            if (read == OptionsRead::Invalid || !options.name.empty())
+                return Send(client, Fail(op, id, "badRequest")), true;
         }
         if (!SharedUp()) return JoinHere(client, m, id, random, op), true;
         // Several nodes: a seat here is taken through the directory too, so that a joiner
@@ -809,9 +812,9 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (random) {
             auto best = BestHere(client, m.value("expected", Json::object()));
             if (!best && m.contains("create")) {
-                RoomSpec spec;
-                ReadSpec(m["create"], spec);  // checked by Join
-                return CreateHere(client, std::move(spec), id, op);
+                RoomOptions options;
+                ReadOptions(m["create"], options);  // checked by Join
+                return CreateHere(client, std::move(options), id, op);
             }
             if (!best) return Send(client, Fail(op, id, "noMatch"));
             std::lock_guard lock(best->mutex);
