@@ -614,51 +614,53 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         return valid ? OptionsRead::Ok : OptionsRead::Invalid;
     }
 
-    // `claimed`: the name is this node's in the shared directory (or Redis is not there).
-    // `op`: the call answered, createRoom or a joinRandom that found no room.
-    bool CreateRoom(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool claimed = false,
-                    const std::string& op = "createRoom") {
+    bool CreateRoomCall(const std::shared_ptr<Client>& client, const Json& m, const Json& id) {
         RoomOptions options;
         switch (ReadOptions(m, options)) {
             case OptionsRead::Malformed: return false;
-            case OptionsRead::Invalid: return Send(client, Fail(op, id, "badRequest")), true;
+            case OptionsRead::Invalid: return Send(client, Fail("createRoom", id, "badRequest")), true;
             case OptionsRead::Ok: break;
         }
+        CreateRoom(client, std::move(options), id, false, "createRoom");
+        return true;
+    }
 
+    // `claimed`: the name is this node's in the shared directory (or Redis is not there).
+    // `op`: the call answered, createRoom or a joinRandom that found no room.
+    void CreateRoom(const std::shared_ptr<Client>& client, RoomOptions options, const Json& id, bool claimed,
+                    const std::string& op) {
         if (!claimed && SharedUp()) {
             // Names are unique across the nodes: the directory takes the name first.
             {
                 std::lock_guard dir(mutex);
-                if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
+                if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom"));
                 auto world = worlds.find(client->world);
                 if (!options.name.empty() && world != worlds.end() && world->second.count(options.name))
-                    return Send(client, Fail(op, id, "exists")), true;
+                    return Send(client, Fail(op, id, "exists"));
             }
             if (options.name.empty()) options.name = RandomRoomName();
-            Json named = m;
-            named["name"] = options.name;
             Json entry = Entry(shared->nodeUrl, options.name, 1, 1, options.maxPlayers, options.open, options.visible,
                                options.props, options.lobbyProps);
             std::weak_ptr<Impl> weak = shared_from_this();
-            shared->redis->Command({"EVAL", kPublishScript, "3", RoomKey(client->world, options.name),
-                                    IndexKey(client->world), SeatsPrefix(client->world) + options.name, entry.dump(),
-                                    std::to_string(shared->ttl.count()), shared->nodeUrl, "create",
-                                    std::to_string(NowMs()), ""},
-                                   [weak, client, named, id, op](const common::RespReply* reply) {
+            std::vector<std::string> publish = {"EVAL", kPublishScript, "3", RoomKey(client->world, options.name),
+                                                IndexKey(client->world), SeatsPrefix(client->world) + options.name,
+                                                entry.dump(), std::to_string(shared->ttl.count()), shared->nodeUrl,
+                                                "create", std::to_string(NowMs()), ""};
+            shared->redis->Command(std::move(publish),
+                                   [weak, client, options = std::move(options), id, op](const common::RespReply* reply) {
                                        auto self = weak.lock();
                                        if (!self || !client->peer.lock()) return;
                                        // No answer: Redis is gone, and this node decides alone.
                                        if (reply && reply->type == ':' && reply->integer == 0)
                                            return Send(client, Fail(op, id, "exists"));
-                                       self->CreateRoom(client, named, id, true, op);
+                                       self->CreateRoom(client, options, id, true, op);
                                    });
-            return true;
+            return;
         }
 
         std::lock_guard dir(mutex);
-        if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom")), true;
+        if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom"));
         CreateHere(client, std::move(options), id, op);
-        return true;
     }
 
     // Directory locked.
@@ -719,17 +721,17 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         if (!random && (!m.contains("name") || !m["name"].is_string())) return false;
         // joinRandom's "create": the room to make when none fits, in the same step, so two
         // players searching at the same moment meet instead of each waiting in a room of its own.
-        Json create;
+        std::optional<RoomOptions> create;
         if (random && m.contains("create")) {
-            create = m["create"];
-            if (!create.is_object()) return false;
+            if (!m["create"].is_object()) return false;
             RoomOptions options;
-            const OptionsRead read = ReadOptions(create, options);
+            const OptionsRead read = ReadOptions(m["create"], options);
             if (read == OptionsRead::Malformed) return false;
             if (read == OptionsRead::Invalid || !options.name.empty())
                 return Send(client, Fail(op, id, "badRequest")), true;
+            create = std::move(options);
         }
-        if (!SharedUp()) return JoinHere(client, m, id, random, op), true;
+        if (!SharedUp()) return JoinHere(client, m, id, random, op, create), true;
         // Several nodes: a seat here is taken through the directory too, so that a joiner
         // sent here from another node keeps the seat held for it.
         Json expected = m.value("expected", Json::object());
@@ -753,7 +755,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     }
 
     void ClaimHere(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, const std::string& name,
-                   bool random, const Json& expected, const Json& create) {
+                   bool random, const Json& expected, const std::optional<RoomOptions>& create) {
         std::weak_ptr<Impl> weak = shared_from_this();
         std::string body = std::string(kHoldFunction) + kClaimBody;
         shared->redis->Command(
@@ -775,7 +777,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
     // seat held for the joiner. A random join with `create` that finds none makes the room here;
     // across nodes, two searches at the same moment may still each make one.
     void LookElsewhere(const std::shared_ptr<Client>& client, const std::string& op, const Json& id, bool random,
-                       const Json& what, const Json& create) {
+                       const Json& what, const std::optional<RoomOptions>& create) {
         std::weak_ptr<Impl> weak = shared_from_this();
         auto done = [weak, client, op, id, random, create](const common::RespReply* reply) {
             auto self = weak.lock();
@@ -785,7 +787,7 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
             bool elsewhere = entry.is_object() && entry.contains("node") && entry["node"].is_string() &&
                              entry["node"] != self->shared->nodeUrl && entry.contains("name") && entry["name"].is_string();
             if (code == 1 && elsewhere) return self->Redirect(client, op, id, entry);
-            if (random && create.is_object()) return void(self->CreateRoom(client, create, id, false, op));
+            if (random && create) return self->CreateRoom(client, *create, id, false, op);
             if (random) return Send(client, Fail(op, id, "noMatch"));
             if (code == 2 && elsewhere) return Send(client, Fail(op, id, "closed"));
             if (code == 3 && elsewhere) return Send(client, Fail(op, id, "full"));
@@ -805,17 +807,14 @@ struct Directory::Impl : std::enable_shared_from_this<Directory::Impl> {
         }
     }
 
-    // This node's rooms only.
-    void JoinHere(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool random, const std::string& op) {
+    // This node's rooms only. `create`: the room a random join makes when none fits.
+    void JoinHere(const std::shared_ptr<Client>& client, const Json& m, const Json& id, bool random, const std::string& op,
+                  const std::optional<RoomOptions>& create = std::nullopt) {
         std::lock_guard dir(mutex);
         if (RoomOf(client)) return Send(client, Fail(op, id, "inRoom"));
         if (random) {
             auto best = BestHere(client, m.value("expected", Json::object()));
-            if (!best && m.contains("create")) {
-                RoomOptions options;
-                ReadOptions(m["create"], options);  // checked by Join
-                return CreateHere(client, std::move(options), id, op);
-            }
+            if (!best && create) return CreateHere(client, *create, id, op);
             if (!best) return Send(client, Fail(op, id, "noMatch"));
             std::lock_guard lock(best->mutex);
             return Enter(*best, best, client, op, id);
@@ -1087,7 +1086,7 @@ bool Directory::Handle(const std::shared_ptr<Client>& client, const Json& m) {
     if (!id.is_null() && !id.is_number_integer()) return false;
     if (op == "connect") return false;  // only once, and the session handles it
     if (op == "joinLobby") return impl_->JoinLobby(client, id), true;
-    if (op == "createRoom") return impl_->CreateRoom(client, m, id);
+    if (op == "createRoom") return impl_->CreateRoomCall(client, m, id);
     if (op == "joinRandom") return impl_->Join(client, m, id, true);
     if (op == "joinRoom") return impl_->Join(client, m, id, false);
     if (op == "rejoin") return impl_->Rejoin(client, m, id);
